@@ -1,0 +1,286 @@
+#include "link/device_link.h"
+
+#include <QNetworkDatagram>
+
+#include "link/frame_codec.h"
+#include "link/inbound.h"
+#include "model/scales.h"
+
+namespace veldar {
+
+QString StatusText(LinkStatus status, Language language) {
+    const bool zh = language == Language::Chinese;
+    if (status == LinkStatus::Online) return zh ? QStringLiteral("在线") : QStringLiteral("ONLINE");
+    return zh ? QStringLiteral("离线") : QStringLiteral("OFFLINE");
+}
+
+QString ConnectButtonText(bool online, Language language) {
+    const bool zh = language == Language::Chinese;
+    if (online) return zh ? QStringLiteral("断开") : QStringLiteral("DISCONNECT");
+    return zh ? QStringLiteral("连接") : QStringLiteral("CONNECT");
+}
+
+QString CannotConnectText(Language language) {
+    return language == Language::Chinese ? QStringLiteral("连接失败.")
+                                         : QStringLiteral("CANNOT CONNECT.");
+}
+
+QString VersionText(const std::string& deviceVersionText, Language language) {
+    const double version = TypedReal(deviceVersionText) * 0.1;
+    const QString number = QString::number(version, 'f', 1);
+    // The colon is the full-width one in both languages.
+    return (language == Language::Chinese ? QStringLiteral("当前版本：")
+                                          : QStringLiteral("Current version：")) +
+           number;
+}
+
+std::optional<DeviceEndpoint> ParseDeviceAddress(const QString& text, quint16 defaultPort) {
+    QString host = text.trimmed();
+    DeviceEndpoint endpoint;
+    endpoint.port = defaultPort;
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon >= 0) {
+        bool ok = false;
+        const uint port = host.mid(colon + 1).toUInt(&ok);
+        if (!ok || port == 0 || port > 65535) return std::nullopt;
+        endpoint.port = static_cast<quint16>(port);
+        host = host.left(colon);
+    }
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
+        endpoint.address = QHostAddress(QHostAddress::LocalHost);
+        return endpoint;
+    }
+    // Dotted quads only: the shorthand forms ("1.2.3") name surprising hosts.
+    QHostAddress address;
+    if (host.count(u'.') != 3 || !address.setAddress(host) ||
+        address.protocol() != QAbstractSocket::IPv4Protocol) {
+        return std::nullopt;
+    }
+    endpoint.address = address;
+    return endpoint;
+}
+
+DeviceLink::DeviceLink(MixerState& state, Clock& clock, QObject* parent)
+    : QObject(parent),
+      state_(state),
+      clock_(clock),
+      sender_([this](const PacedSender::Entry& e) { return Render(e); },
+              [this](const std::string& frame) { return Transmit(frame); }, this) {
+    tick_.setInterval(timing_.tickMs);
+    connect(&tick_, &QTimer::timeout, this, &DeviceLink::Tick);
+    connect(&sender_, &PacedSender::frameSent, this,
+            [this](const QString& frame, bool, bool refreshesLastHeard) {
+                if (refreshesLastHeard) {
+                    lastHeardMs_ = clock_.NowMs();
+                    state_.link.lastHeardTime = clock_.WallNow();
+                }
+                emit frameSent(frame);
+            });
+}
+
+DeviceLink::~DeviceLink() {
+    sender_.Clear();
+    if (socket_) delete socket_.data();
+}
+
+bool DeviceLink::SetDeviceAddress(const QString& text) {
+    const auto endpoint = ParseDeviceAddress(text, kDefaultDevicePort);
+    if (!endpoint) return false;
+    state_.link.deviceAddress = endpoint->address.toString().toStdString();
+    state_.link.devicePort = endpoint->port;
+    return true;
+}
+
+QString DeviceLink::DeviceAddressText() const {
+    QString text = QString::fromStdString(state_.link.deviceAddress);
+    if (state_.link.devicePort != kDefaultDevicePort) text += u':' + QString::number(state_.link.devicePort);
+    return text;
+}
+
+quint16 DeviceLink::BoundPort() const { return socket_ ? socket_->localPort() : 0; }
+
+bool DeviceLink::StartReceiver() {
+    StopReceiver();
+    emit portNeeded();
+    auto* socket = new QUdpSocket(this);
+    if (!socket->bind(QHostAddress::AnyIPv4, state_.link.localPort)) {
+        delete socket;
+        state_.link.receiverRunning = false;
+        emit socketError(QString::fromLatin1(kSocketErrorText),
+                         QString::fromLatin1(kSocketErrorCaption));
+        return false;
+    }
+    socket_ = socket;
+    state_.link.receiverRunning = true;
+    state_.link.remainder.clear();
+    connect(socket, &QUdpSocket::readyRead, this, &DeviceLink::ReadDatagrams);
+    return true;
+}
+
+void DeviceLink::StopReceiver() {
+    if (!socket_) return;
+    QUdpSocket* socket = socket_.data();
+    socket_ = nullptr;
+    socket->disconnect(this);
+    socket->close();
+    socket->deleteLater();  // we may be inside its readyRead
+    state_.link.receiverRunning = false;
+}
+
+void DeviceLink::ReadDatagrams() {
+    QUdpSocket* socket = socket_.data();
+    std::vector<std::string> frames;
+    while (socket && socket == socket_.data() && socket->hasPendingDatagrams()) {
+        // Read whole datagrams of any size; frames from any sender are accepted.
+        const QNetworkDatagram datagram = socket->receiveDatagram(-1);
+        const QByteArray data = datagram.data();
+        const qsizetype nul = data.indexOf('\0');
+        const std::string_view text(data.constData(), static_cast<std::size_t>(nul < 0 ? data.size() : nul));
+        // Handlers may reconnect or stop the link, which resets the remainder: cut first,
+        // dispatch after, and stop when the socket is no longer ours.
+        frames.clear();
+        ExtractFrames(text, state_.link.remainder,
+                      [&frames](std::string_view frame) { frames.emplace_back(frame); });
+        for (const std::string& frame : frames) {
+            if (socket != socket_.data()) return;
+            DispatchFrame(frame);
+        }
+    }
+}
+
+void DeviceLink::DispatchFrame(std::string_view frame) {
+    if (frame.size() < 2) return;
+    if (frame[1] == 'Z') {
+        if (!ParseStateDump(frame, state_)) return;
+        state_.link.connecting = false;
+        state_.link.online = true;
+        SetStatus(LinkStatus::Online);
+        MarkHeard();
+        Send({'Q', 1});
+        emit stateDumpAccepted();
+        MarkHeard();
+    } else if (frame[1] == 'Q') {
+        if (!ParseMeterReport(frame, state_)) return;
+        MarkHeard();
+        // Meters are the keep-alive: a link that was silent and is heard again is online.
+        if (status_ == LinkStatus::Silent && state_.link.online) SetStatus(LinkStatus::Online);
+        emit metersUpdated();
+    }
+}
+
+void DeviceLink::MarkHeard() {
+    lastHeardMs_ = clock_.NowMs();
+    state_.link.lastHeardTime = clock_.WallNow();
+}
+
+void DeviceLink::SetStatus(LinkStatus status) {
+    if (status_ == status) return;
+    status_ = status;
+    emit statusChanged(status);
+}
+
+void DeviceLink::Connect() {
+    closing_ = false;
+    sender_.Clear();
+    StartReceiver();  // a bind failure is reported; the attempts then simply run out
+    state_.link.connecting = true;
+    state_.link.attemptCount = 0;
+    if (!state_.link.online) SetStatus(LinkStatus::Connecting);
+    Send({'Q', 0});
+    Send({'Z'});
+    attemptMs_ = clock_.NowMs();
+    state_.link.attemptTime = clock_.WallNow();
+    tick_.start();
+}
+
+void DeviceLink::Disconnect() {
+    sender_.Clear();
+    Send({'Q', 0});
+    sender_.Clear();  // drop the pause after it: nothing else is to leave
+    StopReceiver();
+    state_.link.online = false;
+    state_.link.connecting = false;
+    tick_.stop();
+    SetStatus(LinkStatus::Offline);
+}
+
+void DeviceLink::Close() {
+    if (closing_) return;
+    closing_ = true;
+    sender_.Clear();
+    tick_.stop();
+    const bool wasOnline = state_.link.online;
+    if (wasOnline) Send({'Q', 0});
+    state_.link.online = false;
+    state_.link.connecting = false;
+    SetStatus(LinkStatus::Offline);
+    QTimer::singleShot(wasOnline ? timing_.closeWaitMs : 0, this, [this] {
+        sender_.Clear();
+        StopReceiver();
+        emit closed();
+    });
+}
+
+void DeviceLink::Tick() {
+    const int64_t now = clock_.NowMs();
+    if (state_.link.connecting && now - attemptMs_ >= timing_.retryMs) {
+        attemptMs_ = now;
+        state_.link.attemptTime = clock_.WallNow();
+        ++state_.link.attemptCount;
+        if (state_.link.attemptCount < timing_.attempts) {
+            Send({'Z'});
+        } else {
+            state_.link.connecting = false;
+            StopReceiver();
+            if (!state_.link.online) {
+                tick_.stop();
+                SetStatus(LinkStatus::Offline);
+            }
+            emit connectFailed();
+        }
+    }
+    if (state_.link.online && now - lastHeardMs_ >= timing_.watchdogMs) {
+        // Only the lamp and the text change: frames keep going out and nothing is torn down.
+        MarkHeard();
+        SetStatus(LinkStatus::Silent);
+    }
+}
+
+void DeviceLink::Send(const OutboundCommand& command) {
+    Enqueue(command, PauseAfterMs(command.letter));
+}
+
+void DeviceLink::SendPaced(const std::vector<OutboundCommand>& commands, int pauseMs) {
+    for (const OutboundCommand& c : commands) Enqueue(c, pauseMs);
+}
+
+void DeviceLink::PushFullState() {
+    if (!state_.link.online) return;
+    for (const OutboundCommand& c : FullStateSequence()) Enqueue(c, kLoopPauseMs, true);
+}
+
+void DeviceLink::Enqueue(const OutboundCommand& command, int pauseMs, bool refreshesLastHeard) {
+    sender_.Enqueue({command, pauseMs, refreshesLastHeard});
+}
+
+std::optional<std::string> DeviceLink::Render(const PacedSender::Entry& entry) const {
+    const char letter = entry.command.letter;
+    const bool always = letter == 'Z' || letter == 'Q';
+    // Parameter frames leave only while online; what was queued before a disconnect is dropped.
+    if (!always && !state_.link.online) return std::nullopt;
+    std::string text = BuildOutboundFrame(state_, entry.command);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+bool DeviceLink::Transmit(const std::string& frame) {
+    if (!socket_) return false;
+    const auto endpoint =
+        ParseDeviceAddress(QString::fromStdString(state_.link.deviceAddress), state_.link.devicePort);
+    if (!endpoint) return false;
+    const qint64 sent = socket_->writeDatagram(frame.data(), static_cast<qint64>(frame.size()),
+                                               endpoint->address, endpoint->port);
+    return sent == static_cast<qint64>(frame.size());
+}
+
+}  // namespace veldar

@@ -1,0 +1,268 @@
+// The link against a virtual mixer over real loopback sockets.
+#include <QSignalSpy>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include "link/device_link.h"
+#include "link/frame_codec.h"
+#include "link/outbound.h"
+#include "sim/device_codec.h"
+#include "sim/virtual_mixer.h"
+#include "tests/support/wait.h"
+
+namespace veldar {
+namespace {
+
+using test::Pump;
+using test::WaitUntil;
+
+class LinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetMixerState(console, Language::English);
+        ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+        link.SetLocalPort(0);
+        ASSERT_TRUE(link.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
+    }
+
+    // Online, and the mixer has taken the meter start that follows the dump.
+    bool ConnectAndWait() {
+        link.Connect();
+        return WaitUntil([&] { return link.Online() && mixer.StreamingMeters(); });
+    }
+
+    MixerState console;
+    ManualClock clock;
+    sim::VirtualMixer mixer;
+    DeviceLink link{console, clock};
+};
+
+TEST_F(LinkTest, ConnectCopiesTheWholeMixerAndStartsMeters) {
+    mixer.RandomizeState(7);
+    mixer.State().deviceVersionText = "13";
+    QSignalSpy dumps(&link, &DeviceLink::stateDumpAccepted);
+    ASSERT_TRUE(ConnectAndWait());
+    EXPECT_EQ(link.Status(), LinkStatus::Online);
+    EXPECT_FALSE(console.link.connecting);
+    EXPECT_EQ(dumps.count(), 1);
+    EXPECT_EQ(sim::DiffExchangedFields(console, mixer.State()), std::vector<std::string>{});
+    EXPECT_EQ(console.deviceVersionText, "13");
+    EXPECT_EQ(VersionText(console.deviceVersionText, Language::English), "Current version：1.3");
+    // Q 00 and Z on connect, then Q 01 once the dump is in.
+    ASSERT_TRUE(WaitUntil([&] { return mixer.StreamingMeters(); }));
+    ASSERT_GE(mixer.Received().size(), 3u);
+    EXPECT_EQ(mixer.Received()[0], "%Q,01,00,25E0#");
+    EXPECT_EQ(mixer.Received()[1], "%Z,01,F143#");
+    EXPECT_EQ(mixer.Received()[2], "%Q,01,01,B5E1#");
+    QSignalSpy meters(&link, &DeviceLink::metersUpdated);
+    ASSERT_TRUE(WaitUntil([&] { return meters.count() >= 2; }));
+    EXPECT_EQ(console.outputs[3].meter, mixer.State().outputs[3].meter);
+}
+
+TEST_F(LinkTest, EditsAndAFullPushReachTheMixer) {
+    ASSERT_TRUE(ConnectAndWait());
+    mixer.ClearReceived();
+
+    console.inputs[2].volume = 41;
+    console.inputs[2].mute = 1;
+    console.inputs[4].peqBands[1] = {3150, 212, 14, {}, 2};
+    console.outputs[6].pickupPoint = 3;
+    console.inputs[kReverbStrip].effectParams[kRevTime] = 55;
+    const std::vector<OutboundCommand> edits = {{'A', 3}, {'G', 5, 2}, {'P', 7}, {'M'}};
+    for (const auto& c : edits) link.Send(c);
+    ASSERT_TRUE(WaitUntil([&] { return mixer.Received().size() == edits.size(); }));
+    EXPECT_EQ(sim::DiffExchangedFields(console, mixer.State()), std::vector<std::string>{});
+
+    // A whole new state, pushed: 237 frames in order, and the mixer ends up equal.
+    const MixerState pushed = sim::RandomDeviceState(99);
+    const LinkState live = console.link;
+    console = pushed;
+    console.link = live;
+    mixer.ClearReceived();
+    link.PushFullState();
+    ASSERT_TRUE(WaitUntil([&] { return mixer.Received().size() == 237u; }, 10000));
+    const auto sequence = FullStateSequence();
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+        ASSERT_EQ(mixer.Received()[i], BuildOutboundFrame(console, sequence[i])) << i;
+    }
+    // The push sends effect sends for the twelve channels only.
+    EXPECT_EQ(sim::DiffExchangedFields(console, mixer.State()),
+              (std::vector<std::string>{"inputs.12.sendDelay", "inputs.12.sendReverb",
+                                        "inputs.13.sendDelay", "inputs.13.sendReverb"}));
+}
+
+TEST_F(LinkTest, OfflineEditsStayLocal) {
+    console.inputs[0].volume = 12;
+    link.Send({'A', 1});
+    link.Send({'Z'});  // state requests may always leave, but there is no socket yet
+    Pump(50);
+    EXPECT_TRUE(mixer.Received().empty());
+}
+
+TEST_F(LinkTest, AMixerThatNeverAnswersGetsThreeRequestsThenTheConsoleGivesUp) {
+    mixer.SetFaults({.silent = true});
+    QSignalSpy failed(&link, &DeviceLink::connectFailed);
+    link.Connect();
+    for (int second = 0; second < 30; ++second) {
+        clock.Advance(1000);
+        link.Tick();
+        Pump(5);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return failed.count() == 1; }));
+    Pump(30);
+    EXPECT_EQ(mixer.ReceivedCount('Z'), 3);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(link.Status(), LinkStatus::Offline);
+    EXPECT_FALSE(link.ReceiverRunning());
+    EXPECT_EQ(CannotConnectText(Language::English), "CANNOT CONNECT.");
+}
+
+TEST_F(LinkTest, RetriesAreSixSecondsApart) {
+    mixer.SetFaults({.silent = true});
+    link.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return mixer.ReceivedCount('Z') == 1; }));
+    clock.Advance(5999);
+    link.Tick();
+    Pump(30);
+    EXPECT_EQ(mixer.ReceivedCount('Z'), 1);
+    clock.Advance(1);
+    link.Tick();
+    EXPECT_TRUE(WaitUntil([&] { return mixer.ReceivedCount('Z') == 2; }));
+}
+
+TEST_F(LinkTest, AMixerThatAnswersOnlyTheSecondRequestGoesOnline) {
+    mixer.SetFaults({.answerOnlyNthZ = 2});
+    QSignalSpy failed(&link, &DeviceLink::connectFailed);
+    link.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return mixer.ReceivedCount('Z') == 1; }));
+    Pump(30);
+    EXPECT_FALSE(link.Online());
+    clock.Advance(6000);
+    link.Tick();
+    ASSERT_TRUE(WaitUntil([&] { return link.Online(); }));
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(6000);
+        link.Tick();
+    }
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(mixer.ReceivedCount('Z'), 2);
+}
+
+TEST_F(LinkTest, ASilentMixerShowsOfflineButFramesStillLeave) {
+    ASSERT_TRUE(ConnectAndWait());
+    mixer.SetFaults({.silent = true});
+    Pump(30);
+    clock.Advance(19999);
+    link.Tick();
+    EXPECT_EQ(link.Status(), LinkStatus::Online);
+    clock.Advance(1);
+    link.Tick();
+    EXPECT_EQ(link.Status(), LinkStatus::Silent);
+    EXPECT_EQ(StatusText(link.Status(), Language::English), "OFFLINE");
+    EXPECT_TRUE(link.Online());
+
+    mixer.ClearReceived();
+    console.inputs[0].volume = 5;
+    link.Send({'A', 1});
+    ASSERT_TRUE(WaitUntil([&] { return mixer.ReceivedCount('A') == 1; }));
+
+    // Heard again: meters bring the lamp back.
+    mixer.SetFaults({});
+    link.Send({'Q', 1});
+    EXPECT_TRUE(WaitUntil([&] { return link.Status() == LinkStatus::Online; }));
+}
+
+TEST_F(LinkTest, CorruptAndForeignFramesChangeNothing) {
+    mixer.SetFaults({.corruptRate = 1.0});
+    link.Connect();
+    Pump(100);
+    EXPECT_FALSE(link.Online());
+    EXPECT_EQ(mixer.ReceivedCount('Z'), 1);
+
+    // Another host sends a valid G frame, an unknown letter and a dump with a bad checksum.
+    const MixerState before = console;
+    QUdpSocket stranger;
+    ASSERT_TRUE(stranger.bind(QHostAddress::LocalHost, 0));
+    std::string dump = sim::BuildStateDump(sim::RandomDeviceState(3));
+    dump[dump.size() - 2] = dump[dump.size() - 2] == '0' ? '1' : '0';
+    for (const std::string& frame :
+         {BuildFrame('G', {Hex2(1), Hex2(2)}), BuildFrame('X', {Hex2(1)}), dump}) {
+        stranger.writeDatagram(frame.data(), static_cast<qint64>(frame.size()),
+                               QHostAddress::LocalHost, link.BoundPort());
+    }
+    Pump(100);
+    EXPECT_EQ(sim::DiffExchangedFields(console, before), std::vector<std::string>{});
+    EXPECT_FALSE(link.Online());
+}
+
+TEST_F(LinkTest, BytesAfterANulAreIgnored) {
+    ASSERT_TRUE(ConnectAndWait());
+    mixer.SetFaults({.silent = true});
+    Pump(30);
+    MixerState device = mixer.State();
+    device.inputs[0].meter = 11;
+    const std::string first = sim::BuildMeterReport(device);
+    device.inputs[0].meter = 22;
+    const std::string second = sim::BuildMeterReport(device);
+    QByteArray datagram = QByteArray::fromStdString(first);
+    datagram.append('\0');
+    datagram.append(QByteArray::fromStdString(second));
+    QUdpSocket stranger;
+    stranger.writeDatagram(datagram, QHostAddress::LocalHost, link.BoundPort());
+    ASSERT_TRUE(WaitUntil([&] { return console.inputs[0].meter == 11; }));
+    Pump(50);
+    EXPECT_EQ(console.inputs[0].meter, 11);
+}
+
+TEST_F(LinkTest, ASecondConsoleOnTheSamePortReportsTheBindFailure) {
+    ASSERT_TRUE(ConnectAndWait());
+    MixerState other;
+    DeviceLink second(other, clock);
+    second.SetLocalPort(link.BoundPort());
+    second.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    QSignalSpy errors(&second, &DeviceLink::socketError);
+    second.Connect();
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), "Winsock error!");
+    EXPECT_EQ(errors.at(0).at(1).toString(), "Warming");
+    EXPECT_FALSE(second.ReceiverRunning());
+
+    // The first keeps working.
+    QSignalSpy meters(&link, &DeviceLink::metersUpdated);
+    EXPECT_TRUE(WaitUntil([&] { return meters.count() >= 1; }));
+}
+
+TEST_F(LinkTest, DisconnectAndCloseStopTheMeters) {
+    ASSERT_TRUE(ConnectAndWait());
+    ASSERT_TRUE(WaitUntil([&] { return mixer.StreamingMeters(); }));
+    link.Disconnect();
+    EXPECT_EQ(link.Status(), LinkStatus::Offline);
+    EXPECT_FALSE(link.Online());
+    ASSERT_TRUE(WaitUntil([&] { return !mixer.StreamingMeters(); }));
+
+    ASSERT_TRUE(ConnectAndWait());
+    ASSERT_TRUE(WaitUntil([&] { return mixer.StreamingMeters(); }));
+    QSignalSpy closed(&link, &DeviceLink::closed);
+    link.Close();
+    ASSERT_TRUE(WaitUntil([&] { return closed.count() == 1; }));
+    EXPECT_FALSE(mixer.StreamingMeters());
+    EXPECT_EQ(mixer.Received().back(), "%Q,01,00,25E0#");
+
+    // Closing while offline sends nothing.
+    mixer.ClearReceived();
+    link.Close();
+    Pump(50);
+    EXPECT_TRUE(mixer.Received().empty());
+}
+
+TEST(DeviceAddress, AcceptsHostAndHostPort) {
+    EXPECT_EQ(ParseDeviceAddress("192.168.1.20", 39030)->port, 39030);
+    EXPECT_EQ(ParseDeviceAddress(" 10.0.0.7:4000 ", 39030)->port, 4000);
+    EXPECT_EQ(ParseDeviceAddress("localhost:5", 39030)->address, QHostAddress(QHostAddress::LocalHost));
+    for (const char* bad : {"", "mixer", "1.2.3", "1.2.3.4:0", "1.2.3.4:70000", "1.2.3.4:x", "::1"}) {
+        EXPECT_FALSE(ParseDeviceAddress(bad, 39030)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace veldar
