@@ -1,0 +1,286 @@
+#include "cli/commands.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "console/console.h"
+#include "console/state_paths.h"
+#include "link/discovery.h"
+
+namespace veldar::cli {
+
+namespace {
+
+struct Usage {
+    const char* synopsis;
+    const char* summary;
+};
+
+const std::map<QString, Usage>& Commands() {
+    static const std::map<QString, Usage> kCommands = {
+        {"discover", {"discover [--subnet A.B.C.D/NN] [--seconds S]", "List the mixers that answer a search, one address per line."}},
+        {"dump", {"dump", "Connect, print the whole mixer state as JSON, disconnect."}},
+        {"get", {"get PATH", "Print one value, e.g. inputs.2.volume (raw device steps)."}},
+        {"set", {"set PATH VALUE", "Store one value (raw steps) and send it as the console would."}},
+        {"type", {"type STRIP CODE TEXT", "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code."}},
+        {"clear-mute", {"clear-mute", "Unmute every strip."}},
+        {"clear-solo", {"clear-solo", "Clear every solo."}},
+        {"push", {"push", "Send the whole state to the mixer."}},
+        {"meters", {"meters [--seconds S]", "Print one JSON line per meter report."}},
+    };
+    return kCommands;
+}
+
+// Runs the event loop until `done` holds or the time is up; false on time-out.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || deadline.hasExpired()) loop.quit();
+    });
+    if (done()) return true;
+    poll.start();
+    loop.exec();
+    return done();
+}
+
+class Session {
+public:
+    Session(const ConsoleOptions& options, QTextStream& out, QTextStream& err)
+        : console_(options), out_(out), err_(err) {
+        QObject::connect(&console_, &Console::message, &console_,
+                         [this](const QString& text, const QString& caption) {
+                             err_ << (caption.isEmpty() ? text : caption + ": " + text) << Qt::endl;
+                         });
+    }
+
+    Console& console() { return console_; }
+
+    // The connect lifecycle: state requests until the dump arrives or the attempts run out.
+    bool ConnectDevice() {
+        bool failed = false;
+        QObject::connect(&console_.Link(), &DeviceLink::connectFailed, &console_, [&] { failed = true; });
+        console_.Connect();
+        const LinkTiming& t = console_.Link().Timing();
+        const int limit = t.retryMs * t.attempts + 2000;
+        WaitFor([&] { return failed || console_.Online(); }, limit);
+        if (!console_.Online() && !failed) err_ << CannotConnectText(console_.CurrentLanguage()) << Qt::endl;
+        return console_.Online();
+    }
+
+    // Lets queued frames leave, then stops the meters and closes the socket.
+    void Finish() {
+        WaitFor([&] { return console_.Link().SendingIdle(); }, 30000);
+        bool closed = false;
+        QObject::connect(&console_.Link(), &DeviceLink::closed, &console_, [&] { closed = true; });
+        console_.Close();
+        WaitFor([&] { return closed; }, 2000);
+    }
+
+private:
+    Console console_;
+    QTextStream& out_;
+    QTextStream& err_;
+};
+
+bool ParseInt(const QString& text, int& value) {
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+// Options first, then "--" and the command words, so that a typed "-6" is a value and not
+// an option wherever it stands.
+QStringList OptionsFirst(const QStringList& arguments) {
+    static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir", "--lang", "--subnet", "--seconds"};
+    static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
+    QStringList options{arguments.value(0)};
+    QStringList words;
+    bool onlyWords = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (onlyWords || !a.startsWith(u'-') || kNumber.match(a).hasMatch()) {
+            words << a;
+        } else if (a == QStringLiteral("--")) {
+            onlyWords = true;
+        } else {
+            options << a;
+            if (kTakesValue.contains(a) && i + 1 < arguments.size()) options << arguments[++i];
+        }
+    }
+    return options << QStringLiteral("--") << words;
+}
+
+}  // namespace
+
+int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errStream) {
+    QTextStream stdoutStream(stdout);
+    QTextStream stderrStream(stderr);
+    QTextStream& out = outStream ? *outStream : stdoutStream;
+    QTextStream& err = errStream ? *errStream : stderrStream;
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
+    const QCommandLineOption help({"h", "help"}, "Show help, for the command when one is given.");
+    const QCommandLineOption device("device", "Mixer address, HOST or HOST:PORT.", "HOST[:PORT]");
+    const QCommandLineOption localPort("local-port", "Local UDP port (0 = any).", "N", "39030");
+    const QCommandLineOption dataDir("data-dir", "Where presets and scenes live.", "DIR");
+    const QCommandLineOption lang("lang", "Language of the console's texts: en or zh.", "en|zh", "en");
+    const QCommandLineOption subnet("subnet", "Subnet to search (discover).", "A.B.C.D/NN");
+    const QCommandLineOption seconds("seconds", "How long to listen (discover, meters).", "S");
+    parser.addOptions({help, device, localPort, dataDir, lang, subnet, seconds});
+    parser.addPositionalArgument("command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
+
+    if (!parser.parse(OptionsFirst(arguments))) {
+        err << parser.errorText() << Qt::endl;
+        return kUsage;
+    }
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.value(0);
+    const auto usage = Commands().find(command);
+    if (parser.isSet(help) || command.isEmpty()) {
+        if (usage != Commands().end()) {
+            out << "Usage: veldarctl [options] " << usage->second.synopsis << Qt::endl
+                << usage->second.summary << Qt::endl;
+        } else {
+            out << parser.helpText() << Qt::endl << "Commands:" << Qt::endl;
+            for (const auto& [name, u] : Commands()) out << "  " << u.synopsis << Qt::endl;
+        }
+        return command.isEmpty() && !parser.isSet(help) ? kUsage : kOk;
+    }
+    if (usage == Commands().end()) {
+        err << "veldarctl: unknown command: " << command << Qt::endl;
+        return kUsage;
+    }
+    const auto usageError = [&] {
+        err << "Usage: veldarctl [options] " << usage->second.synopsis << Qt::endl;
+        return kUsage;
+    };
+
+    ConsoleOptions options;
+    options.language = parser.value(lang) == QStringLiteral("zh") ? Language::Chinese : Language::English;
+    if (parser.value(lang) != QStringLiteral("zh") && parser.value(lang) != QStringLiteral("en")) {
+        err << "veldarctl: --lang takes en or zh" << Qt::endl;
+        return kUsage;
+    }
+    int port = 0;
+    if (!ParseInt(parser.value(localPort), port) || port < 0 || port > 65535) {
+        err << "veldarctl: not a port: " << parser.value(localPort) << Qt::endl;
+        return kUsage;
+    }
+    options.localPort = static_cast<quint16>(port);
+    options.dataDir = parser.isSet(dataDir)
+                          ? parser.value(dataDir)
+                          : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const bool hasDevice = parser.isSet(device);
+    if (hasDevice && !ParseDeviceAddress(parser.value(device), kDefaultDevicePort)) {
+        err << "veldarctl: not a device address: " << parser.value(device) << Qt::endl;
+        return kUsage;
+    }
+    options.deviceAddress = parser.value(device);
+
+    Session session(options, out, err);
+    Console& console = session.console();
+    const auto needDevice = [&]() -> bool {
+        if (!hasDevice) {
+            err << "veldarctl: " << command << " needs --device" << Qt::endl;
+            return false;
+        }
+        return session.ConnectDevice();
+    };
+
+    if (command == "discover") {
+        std::optional<Subnet> net = parser.isSet(subnet) ? ParseSubnet(parser.value(subnet)) : DefaultSubnet();
+        if (!net) {
+            err << (parser.isSet(subnet) ? "veldarctl: not a subnet: " + parser.value(subnet)
+                                         : QStringLiteral("veldarctl: no network interface to search"))
+                << Qt::endl;
+            return parser.isSet(subnet) ? kUsage : kFailed;
+        }
+        if (hasDevice) console.Finder().SetDevicePort(ParseDeviceAddress(parser.value(device), kDefaultDevicePort)->port);
+        QObject::connect(&console.Finder(), &Discovery::deviceFound, &console,
+                         [&out](const QString& address) { out << address << Qt::endl; });
+        if (!console.StartSearch(*net)) return kFailed;
+        const double wait = parser.isSet(seconds) ? parser.value(seconds).toDouble() : 4.0;
+        WaitFor([] { return false; }, static_cast<int>(wait * 1000));
+        console.Finder().StopSearch();
+        return kOk;
+    }
+
+    if (command == "type") {
+        int strip = 0, code = 0;
+        if (args.size() != 4 || !ParseInt(args[1], strip) || !ParseInt(args[2], code)) return usageError();
+        if (hasDevice && !session.ConnectDevice()) return kFailed;
+        if (!console.TypeEntry(strip, code, args[3])) {
+            err << "veldarctl: strip " << strip << " has no control code " << code << Qt::endl;
+            if (hasDevice) session.Finish();
+            return kFailed;
+        }
+        const Readout& r = console.CurrentReadout();
+        out << r.name << '\t' << r.label << '\t' << r.value;
+        if (!r.frequency.isEmpty()) out << '\t' << r.frequency;
+        out << Qt::endl;
+        if (hasDevice) session.Finish();
+        return kOk;
+    }
+
+    // Everything below talks to the device.
+    if ((command == "get" && args.size() != 2) || (command == "set" && args.size() != 3) ||
+        ((command == "dump" || command == "push" || command == "clear-mute" || command == "clear-solo" ||
+          command == "meters") &&
+         args.size() != 1)) {
+        return usageError();
+    }
+    if (!needDevice()) return hasDevice ? kFailed : kUsage;
+
+    int result = kOk;
+    if (command == "dump") {
+        out << QJsonDocument(StateToJson(console.State())).toJson(QJsonDocument::Indented);
+    } else if (command == "get" || command == "set") {
+        StateField field = FindStateField(console.State(), args[1]);
+        if (!field.value) {
+            err << "veldarctl: no such field: " << args[1] << Qt::endl;
+            result = kUsage;
+        } else if (command == "get") {
+            out << *field.value << Qt::endl;
+        } else {
+            int value = 0;
+            if (!ParseInt(args[2], value)) {
+                err << "veldarctl: not a number: " << args[2] << Qt::endl;
+                result = kUsage;
+            } else {
+                *field.value = value;
+                if (field.mirror) *field.mirror = value;
+                if (!field.commands.empty()) console.Link().SendPaced(field.commands, kLoopPauseMs);
+            }
+        }
+    } else if (command == "clear-mute") {
+        console.ClearMute();
+    } else if (command == "clear-solo") {
+        console.ClearSolo();
+    } else if (command == "push") {
+        console.PushFullState();
+    } else if (command == "meters") {
+        QObject::connect(&console, &Console::metersUpdated, &console, [&] {
+            out << QJsonDocument(MetersToJson(console.State())).toJson(QJsonDocument::Compact) << Qt::endl;
+        });
+        const double wait = parser.isSet(seconds) ? parser.value(seconds).toDouble() : 5.0;
+        WaitFor([] { return false; }, static_cast<int>(wait * 1000));
+    }
+    session.Finish();
+    return result;
+}
+
+}  // namespace veldar::cli

@@ -1,0 +1,23 @@
+// veldarctl: the console without a window, for scripts, installers and support.
+// Results go to stdout, the console's texts to stderr. Exit 0 on success, 1 when the device did
+// not answer or an operation failed, 2 on a usage error.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTimer>
+#include <functional>
+#include <map>
+
+#include "cli/commands.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("veldar"));
+    QCoreApplication::setOrganizationName(QStringLiteral("veldar"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
+    return veldar::cli::Run(QCoreApplication::arguments());
+}

@@ -1,0 +1,340 @@
+// The console's actions: what they store, and the frames a virtual mixer receives.
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "link/outbound.h"
+#include "sim/device_codec.h"
+#include "sim/virtual_mixer.h"
+#include "tests/support/wait.h"
+
+namespace veldar {
+namespace {
+
+using test::Pump;
+using test::WaitUntil;
+
+std::string Frame(const MixerState& s, OutboundCommand c) { return BuildOutboundFrame(s, c); }
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    ConsoleTest() : console(Options()) {}
+
+    ConsoleOptions Options() {
+        ConsoleOptions o;
+        o.localPort = 0;
+        o.clock = &clock;
+        o.dataDir = QString();
+        return o;
+    }
+
+    void GoOnline() {
+        ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+        ASSERT_TRUE(console.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
+        console.Connect();
+        ASSERT_TRUE(WaitUntil([&] { return console.Online() && mixer.StreamingMeters(); }));
+        mixer.ClearReceived();
+    }
+
+    // The frames the mixer got, once `count` have arrived.
+    std::vector<std::string> Received(std::size_t count) {
+        EXPECT_TRUE(WaitUntil([&] { return mixer.Received().size() >= count; }, 3000))
+            << "got " << mixer.Received().size() << " of " << count;
+        Pump(30);
+        return mixer.Received();
+    }
+
+    ManualClock clock;
+    sim::VirtualMixer mixer;
+    Console console;
+};
+
+TEST_F(ConsoleTest, TypedEntryStoresClampedRawSteps) {
+    struct Case {
+        int strip;
+        int code;
+        const char* text;
+        const char* path;  // what to read back
+        int32_t raw;
+    };
+    const auto& s = console.State();
+    const auto field = [&](const char* path) -> int32_t {
+        const std::string p = path;
+        const auto& in2 = s.inputs[2];
+        if (p == "mute") return in2.mute;
+        if (p == "solo") return in2.solo;
+        if (p == "volume") return in2.volume;
+        if (p == "pan") return in2.pan;
+        if (p == "b1gain") return in2.peqBands[0].gain;
+        if (p == "b2fre") return in2.peqBands[1].frequency;
+        if (p == "b5q") return in2.peqBands[4].q;
+        if (p == "hpf") return in2.hpfFrequency;
+        if (p == "lpf") return in2.lpfFrequency;
+        if (p == "b3point") return in2.peqBands[2].gain;
+        if (p == "phantom") return in2.phantom;
+        if (p == "gain") return in2.inputGain;
+        if (p == "gain8") return s.inputs[8].inputGain;
+        if (p == "aux2") return in2.sendAux[1];
+        if (p == "reverbSend") return in2.sendReverb;
+        if (p == "gateThr") return in2.gateThreshold;
+        if (p == "gateRel") return in2.gateRelease;
+        if (p == "ratio") return in2.compRatio;
+        if (p == "compGain") return in2.compGain;
+        if (p == "delayOut") return s.inputs[kDelayStrip].outVolume;
+        if (p == "revDelay3") return s.inputs[kReverbStrip].effectParams[kRevDelay3];
+        if (p == "revTime") return s.inputs[kReverbStrip].effectParams[kRevTime];
+        if (p == "preDelay2") return s.inputs[kDelayStrip].effectParams[kPreDelay2];
+        if (p == "feedback") return s.inputs[kDelayStrip].effectParams[kFeedback];
+        if (p == "mainMute") return s.outputs[0].mute + 10 * s.outputs[1].mute;
+        if (p == "mainVol") return s.outputs[0].volume + 100 * s.outputs[1].volume;
+        if (p == "auxSolo") return s.outputs[3].solo;
+        if (p == "auxPan") return s.outputs[3].pan;
+        if (p == "geq31") return s.outputs[4].geqBands[30].gain;
+        if (p == "limRel") return s.outputs[4].limiterRelease;
+        if (p == "limRatio") return s.outputs[4].limiterRatio;
+        ADD_FAILURE() << "unknown path " << p;
+        return -1;
+    };
+    const Case cases[] = {
+        {2, 1, "OPEN", "mute", 1},          {2, 1, "close", "mute", 0},
+        {2, 2, "Open", "solo", 1},          {2, 3, "25", "volume", 70},
+        {2, 3, "-75", "volume", 0},         {2, 3, "-6", "volume", 54},
+        {2, 4, "-0.5", "pan", 50},          {2, 4, "3", "pan", 200},
+        {2, 5, "-0.05", "b1gain", 149},     {2, 9, "25000", "b2fre", 20000},
+        {2, 19, "2.0", "b5q", 20},          {2, 20, "15", "hpf", 20},
+        {2, 27, "150", "hpf", 150},         {2, 21, "9000", "lpf", 9000},
+        {2, 24, "3.3", "b3point", 183},     {2, 35, "OPEN", "phantom", 1},
+        {2, 36, "45", "gain", 45},          {8, 36, "45", "gain8", 20},
+        {2, 42, "-10", "aux2", 50},         {2, 50, "11", "reverbSend", 70},
+        {2, 51, "5", "gateThr", 60},        {2, 53, "5", "gateRel", 20},
+        {2, 55, "10.5", "ratio", 100},      {2, 58, "4.2", "compGain", 42},
+        {12, 61, "-20", "delayOut", 40},    {5, 64, "10", "revDelay3", 30},
+        {5, 66, "5", "revTime", 50},        {5, 66, "0", "revTime", 1},
+        {5, 69, "2000", "preDelay2", 1000}, {5, 70, "55", "feedback", 55},
+        {18, 1, "open", "mainMute", 11},    {18, 3, "0", "mainVol", 6060},
+        {21, 2, "OPEN", "auxSolo", 1},      {21, 4, "0.25", "auxPan", 125},
+        {22, 35, "-3", "geq31", 120},       {22, 44, "0", "limRel", 1},
+        {22, 42, "30", "limRatio", 100},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(console.TypeEntry(c.strip, c.code, c.text)) << c.strip << "/" << c.code;
+        EXPECT_EQ(field(c.path), c.raw) << c.strip << "/" << c.code << " '" << c.text << "'";
+    }
+    // Codes a strip does not have are refused.
+    EXPECT_FALSE(console.TypeEntry(12, 36, "10")) << "effect strips have no preamp";
+    EXPECT_FALSE(console.TypeEntry(2, 61, "0")) << "only effect strips have OUT VOL";
+    EXPECT_FALSE(console.TypeEntry(18, 50, "0"));
+    EXPECT_FALSE(console.TypeEntry(28, 1, "0"));
+}
+
+TEST_F(ConsoleTest, ReadoutFollowsTheSelectedControl) {
+    console.TypeEntry(2, 3, "-6");
+    EXPECT_EQ(console.CurrentReadout().name, "CH 3");
+    EXPECT_EQ(console.CurrentReadout().label, "VOL");
+    EXPECT_EQ(console.CurrentReadout().value, "-6dB");
+    console.TypeEntry(0, 23, "2.5");
+    EXPECT_EQ(console.CurrentReadout().label, "BAND2");
+    EXPECT_EQ(console.CurrentReadout().value, "2.5dB");
+    EXPECT_EQ(console.CurrentReadout().frequency, "500");
+    console.TypeValue("800", true);
+    EXPECT_EQ(console.State().inputs[0].peqBands[1].frequency, 800);
+    EXPECT_EQ(console.CurrentReadout().frequency, "800");
+    console.SetLanguage(Language::Chinese);
+    console.Select(0, 1);
+    EXPECT_EQ(console.CurrentReadout().label, "静音");
+    EXPECT_EQ(console.CurrentReadout().name, "通道 1");
+}
+
+TEST_F(ConsoleTest, OfflineActionsStoreButSendNothing) {
+    ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+    console.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    console.MoveFader(2, 10);
+    console.ToggleMute(kFirstOutputStrip);
+    console.TypeEntry(2, 4, "0.5");
+    Pump(50);
+    EXPECT_EQ(console.State().inputs[2].volume, 60);
+    EXPECT_EQ(console.State().outputs[1].mute, 1);
+    EXPECT_TRUE(mixer.Received().empty());
+}
+
+TEST_F(ConsoleTest, StripActionsSendTheirFrames) {
+    GoOnline();
+    const MixerState& s = console.State();
+
+    console.MoveFader(2, 10);  // CH 3 to 0 dB
+    EXPECT_EQ(s.inputs[2].volume, 60);
+    console.ReleaseFader(2, 10);
+    console.ToggleMute(kFirstOutputStrip);  // MAIN: 13, then 14
+    console.CenterPan(0);
+    console.ToggleSolo(kFirstOutputStrip + 2);  // AUX 1
+    console.SelectPickup(3, 2);                // AUX 2: PRE DSP
+    const auto got = Received(7);
+    const std::vector<std::string> expected = {
+        Frame(s, {'A', 3}), Frame(s, {'A', 3}), Frame(s, {'A', 13}), Frame(s, {'A', 14}),
+        Frame(s, {'L', 1}), Frame(s, {'K', 1}), Frame(s, {'P', 4}),
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(got[0], "%A,01,03,00,3C,E487#");
+    EXPECT_EQ(s.outputs[0].mute, 1);
+    EXPECT_EQ(s.outputs[1].mute, 1);
+    EXPECT_EQ(s.inputs[0].pan, 100);
+    EXPECT_EQ(sim::DiffExchangedFields(s, mixer.State()), std::vector<std::string>{});
+}
+
+TEST_F(ConsoleTest, ADanteInputServesOneChannel) {
+    GoOnline();
+    QSignalSpy messages(&console, &Console::message);
+    EXPECT_TRUE(console.SelectSource(1, 2));  // CH 2 takes D2
+    EXPECT_FALSE(console.SelectSource(4, 2));  // CH 5 may not
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.at(0).at(0).toString(), "已经设了Dante输入源");
+    EXPECT_EQ(console.State().inputs[4].source, 0);
+    for (int ch = 0; ch < kChannelCount; ++ch) EXPECT_TRUE(console.SelectSource(ch, 0)) << ch;
+    EXPECT_EQ(messages.count(), 1);
+    Received(1 + kChannelCount);
+    EXPECT_EQ(mixer.ReceivedCount('O'), 1 + kChannelCount) << "the refused choice sends nothing";
+}
+
+TEST_F(ConsoleTest, PeqResetAndBypass) {
+    GoOnline();
+    MixerState& s = console.State();
+    s.inputs[0].peqBands[4] = {7000, 200, 30, {}, 2};
+    s.inputs[0].peqBands[0].type = 1;
+    s.inputs[0].hpfType = 1;
+    console.ResetPeq(0);
+    EXPECT_EQ(s.inputs[0].peqBands[4].frequency, 7000) << "band 5 is left alone";
+    EXPECT_EQ(s.inputs[0].peqBands[4].gain, 200);
+    EXPECT_EQ(s.inputs[0].hpfType, 1);
+    EXPECT_EQ(s.inputs[0].peqBands[2].frequency, 1000);
+    EXPECT_EQ(s.inputs[0].peqBands[0].type, 0);
+    EXPECT_EQ(s.inputs[0].peqBands[0].q, 20);
+    auto got = Received(6);
+    EXPECT_EQ(got, (std::vector<std::string>{Frame(s, {'G', 1, 1}), Frame(s, {'G', 1, 2}), Frame(s, {'G', 1, 3}),
+                                             Frame(s, {'G', 1, 4}), Frame(s, {'E', 1}), Frame(s, {'F', 1})}));
+
+    // One bypass store for the editor: what CH 1 held comes back into CH 2.
+    console.SetPeqGain(0, 2, 222);
+    console.ToggleFilter(0, true);
+    console.ToggleBypass(0);
+    EXPECT_EQ(s.inputs[0].peqBands[1].gain, 150);
+    EXPECT_EQ(s.inputs[0].hpfOn, 0);
+    console.ToggleBypass(1);
+    EXPECT_EQ(s.inputs[1].peqBands[1].gain, 222);
+    EXPECT_EQ(s.inputs[1].hpfOn, 1);
+    EXPECT_FALSE(console.BypassOn());
+}
+
+TEST_F(ConsoleTest, EditorLimitsAndMainPairs) {
+    GoOnline();
+    MixerState& s = console.State();
+    console.SetDynamicsValue(13, 51, 30);  // gate on the Reverb strip: stored, not sent
+    EXPECT_EQ(s.inputs[13].gateThreshold, 30);
+    console.SetLimiterValue(0, 41, 25);  // MAIN limiter: both sides, D 1 then D 2
+    EXPECT_EQ(s.outputs[1].limiterThreshold, 25);
+    auto got = Received(2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], Frame(s, {'D', 1}));
+    EXPECT_EQ(got[1], Frame(s, {'D', 2}));
+    // Same values behind the strip number: "%D,01,0n," then the fields, then the checksum.
+    EXPECT_EQ(got[0].substr(9, got[0].size() - 14), got[1].substr(9, got[1].size() - 14));
+    EXPECT_EQ(mixer.State().outputs[0].limiterThreshold, mixer.State().outputs[1].limiterThreshold);
+
+    mixer.ClearReceived();
+    console.ResetReverb();
+    console.ResetDelay();
+    console.MoveEffectFader(kDelayStrip, true, 20);
+    got = Received(3);
+    EXPECT_EQ(got, (std::vector<std::string>{Frame(s, {'M'}), Frame(s, {'N'}), Frame(s, {'A', 26})}));
+    EXPECT_EQ(s.inputs[kReverbStrip].effectParams[kRevDelay2], 42);
+    EXPECT_EQ(s.inputs[kDelayStrip].effectParams[kPreDelay2], 232);
+    EXPECT_EQ(s.inputs[kDelayStrip].outVolume, 50);
+}
+
+TEST_F(ConsoleTest, DrawModeThrottlesGraphicEqFrames) {
+    GoOnline();
+    console.SetSpanTime("100");
+    console.SetDrawMode(true);
+    console.SetGeqBand(4, 10, 3.0);  // sent
+    clock.Advance(50);
+    console.SetGeqBand(4, 11, 4.0);  // within the span: stored only
+    clock.Advance(51);
+    console.SetGeqBand(4, 12, 5.0);  // sent
+    auto got = Received(2);
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_EQ(console.State().outputs[4].geqBands[11].gain, 190);
+    console.EndGeqDrag(4);  // the end of a sweep always leaves
+    got = Received(3);
+    EXPECT_EQ(mixer.State().outputs[4].geqBands[11].gain, 190);
+
+    console.SetDrawMode(false);
+    mixer.ClearReceived();
+    console.SetGeqBand(0, 0, -1.0);  // MAIN: stored in both sides, H 1 then H 2
+    got = Received(2);
+    EXPECT_EQ(console.State().outputs[1].geqBands[0].gain, 140);
+    EXPECT_EQ(got[0], Frame(console.State(), {'H', 1}));
+    EXPECT_EQ(got[1], Frame(console.State(), {'H', 2}));
+}
+
+TEST_F(ConsoleTest, PeqDragWaitsUntilThePointRests) {
+    GoOnline();
+    console.DragPeqPoint(3, 2, 1234.9, 2.35);
+    EXPECT_EQ(console.State().inputs[3].peqBands[1].frequency, 1234);
+    EXPECT_EQ(console.State().inputs[3].peqBands[1].gain, 173);
+    EXPECT_EQ(console.SelectedCode(), 23);
+    clock.Advance(200);
+    console.PeqTimerTick();
+    Pump(50);
+    EXPECT_TRUE(mixer.Received().empty());
+    clock.Advance(1);
+    console.PeqTimerTick();
+    console.PeqTimerTick();
+    const auto got = Received(1);
+    EXPECT_EQ(got, (std::vector<std::string>{Frame(console.State(), {'G', 4, 2})}));
+}
+
+TEST_F(ConsoleTest, ClearMuteAndSoloInOrder) {
+    GoOnline();
+    for (auto& in : console.State().inputs) in.mute = in.solo = 1;
+    for (auto& out : console.State().outputs) out.mute = out.solo = 1;
+    console.ClearMute();
+    console.ClearSolo();
+    const auto got = Received(24 + 22);
+    std::vector<int> muteNumbers, soloNumbers;
+    for (const std::string& f : got) {
+        const int n = std::stoi(f.substr(6, 2), nullptr, 16);
+        (f[1] == 'A' ? muteNumbers : soloNumbers).push_back(n);
+    }
+    std::vector<int> expectedMute = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 25, 27};
+    for (int n = 13; n <= 22; ++n) expectedMute.push_back(n);
+    std::vector<int> expectedSolo;
+    for (int n = 9; n <= 22; ++n) expectedSolo.push_back(n);
+    for (int n = 1; n <= 8; ++n) expectedSolo.push_back(n);
+    EXPECT_EQ(muteNumbers, expectedMute);
+    EXPECT_EQ(soloNumbers, expectedSolo);
+    EXPECT_EQ(console.State().inputs[16].mute, 1) << "display-only strips are not touched";
+    EXPECT_EQ(console.State().outputs[0].solo, 1) << "MAIN has no solo";
+}
+
+TEST_F(ConsoleTest, SendsPageMuteKeepsTheFaderLevel) {
+    GoOnline();
+    console.MoveSendFader(1, 2, 55);  // AUX 2 send of CH 2
+    console.ToggleSendMute(1, 2);
+    EXPECT_EQ(console.State().inputs[1].sendAux[1], 0);
+    EXPECT_EQ(console.SendFaderLevel(1, 2), 55);
+    console.MoveSendFader(1, 2, 40);
+    EXPECT_EQ(console.State().inputs[1].sendAux[1], 0);
+    console.ToggleSendMute(1, 2);
+    EXPECT_EQ(console.State().inputs[1].sendAux[1], 40);
+    Received(4);
+    EXPECT_EQ(mixer.State().inputs[1].sendAux[1], 40);
+}
+
+TEST_F(ConsoleTest, RenameKeepsFifteenCharacters) {
+    console.RenameStrip(0, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_EQ(NameText(console.State().inputs[0].stripName), "ABCDEFGHIJKLMNO");
+    console.RenameStrip(kFirstOutputStrip + 2, QStringLiteral("Wedges"));
+    EXPECT_EQ(NameText(console.State().outputs[2].stripName), "Wedges");
+}
+
+}  // namespace
+}  // namespace veldar
