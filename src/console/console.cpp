@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/group_actions.h"
 #include "model/scales.h"
 
 namespace veldar {
@@ -29,6 +30,8 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     discovery_ = std::make_unique<Discovery>(this);
     discovery_->SetLink(link_.get());
     discovery_->SetLocalPort(options.localPort);
+    groups_ = std::make_unique<GroupActions>(state_, *link_, this);
+    connect(groups_.get(), &GroupActions::stripChanged, this, &Console::stripChanged);
 
     connect(link_.get(), &DeviceLink::stateDumpAccepted, this, [this] {
         UpdateReadout();
@@ -147,7 +150,28 @@ void Console::SendAll(const std::vector<OutboundCommand>& commands, int pauseMs)
 
 // ---- Strip windows ----
 
+void Console::Propagate(int strip, ControlSwitch category, LinkedBlock block, bool sendFrames) {
+    const StripRef ref = IsOutputStrip(strip) ? StripRef{StripKind::Output, strip - kFirstOutputStrip}
+                                              : StripRef{StripKind::Input, strip};
+    groups_->Propagate(ref, category, block, sendFrames);
+}
+
+void Console::EngageMuteGroup(int group, bool on) { groups_->EngageMuteGroup(group, on); }
+
+void Console::EngageControlGroup(int group, bool on) { groups_->EngageControlGroup(group, on); }
+
 void Console::MoveFader(int strip, int position) {
+    StoreFader(strip, position);
+    // Members follow on screen during a drag; their frames wait for the release.
+    Propagate(strip, kSwitchVol, {LinkedPart::Level}, false);
+}
+
+void Console::ReleaseFader(int strip, int position) {
+    StoreFader(strip, position);
+    Propagate(strip, kSwitchVol, {LinkedPart::Level}, true);
+}
+
+void Console::StoreFader(int strip, int position) {
     const int32_t volume = std::clamp(LevelFromFaderPosition(position), 0, 70);
     if (IsInputStrip(strip)) {
         In(strip).volume = volume;
@@ -169,8 +193,6 @@ void Console::MoveFader(int strip, int position) {
     }
 }
 
-void Console::ReleaseFader(int strip, int position) { MoveFader(strip, position); }
-
 void Console::SetPan(int strip, int value) {
     const int32_t pan = std::clamp(value, 0, 200);
     if (IsInputStrip(strip)) {
@@ -178,12 +200,14 @@ void Console::SetPan(int strip, int value) {
         Select(strip, 4);
         if (strip < kExchangedInputs) Send({'L', strip + 1});
         ChangedInput(strip);
+        Propagate(strip, kSwitchPhase);
     } else if (IsOutputStrip(strip)) {
         const int o = strip - kFirstOutputStrip;
         Out(o).pan = pan;
         Select(strip, 4);
         Send({'L', 15});  // every output pan knob drives the main balance
         ChangedOutput(o);
+        Propagate(strip, kSwitchPhase);
     }
 }
 
@@ -194,6 +218,7 @@ void Console::SetGainPosition(int input, int position) {
     Select(input, 36);
     Send({'O', input + 1});
     ChangedInput(input);
+    Propagate(input, kSwitchGain);
 }
 
 void Console::ToggleMute(int strip) {
@@ -203,6 +228,7 @@ void Console::ToggleMute(int strip) {
         const int n = LevelNumberOfInput(strip);
         if (n != 0) Send({'A', n});
         ChangedInput(strip);
+        Propagate(strip, kSwitchVol, {LinkedPart::Mute});
         return;
     }
     if (!IsOutputStrip(strip)) return;
@@ -218,6 +244,7 @@ void Console::ToggleMute(int strip) {
         Send({'A', 13 + o});
     }
     ChangedOutput(o);
+    Propagate(strip, kSwitchVol, {LinkedPart::Mute});
 }
 
 void Console::ToggleSolo(int strip) {
@@ -226,12 +253,14 @@ void Console::ToggleSolo(int strip) {
         Select(strip, 2);
         if (const int n = SoloNumberOfInput(strip)) Send({'K', n});
         ChangedInput(strip);
+        Propagate(strip, kSwitchSolo);
     } else if (IsOutputStrip(strip)) {
         const int o = strip - kFirstOutputStrip;
         Out(o).solo = Out(o).solo ? 0 : 1;
         Select(strip, 2);
         if (const int n = SoloNumberOfOutput(o)) Send({'K', n});
         ChangedOutput(o);
+        Propagate(strip, kSwitchSolo);
     }
 }
 
@@ -241,6 +270,8 @@ void Console::TogglePhantom(int input) {
     Select(input, 35);
     Send({'O', input + 1});
     ChangedInput(input);
+    // The 48 V button carries the preamp gain to the members, not the phantom switch.
+    Propagate(input, kSwitchGain);
 }
 
 void Console::TogglePhantomPage(int n) {
@@ -284,6 +315,7 @@ void Console::SelectPickup(int output, int row) {
     Out(output).pickupPoint = row + 1;
     if (output >= 2) Send({'P', output + 1});
     ChangedOutput(output);
+    Propagate(kFirstOutputStrip + output, kSwitchSet);
 }
 
 void Console::ClearMute() {
@@ -333,6 +365,7 @@ void Console::SetPeqGain(int input, int band, int32_t raw) {
     Select(input, 2 + 3 * band);
     SendPeqBand(input, band);
     ChangedInput(input);
+    Propagate(input, kSwitchEq, {LinkedPart::PeqBand, band});
 }
 
 void Console::SetPeqFrequencyPosition(int input, int band, int position) {
@@ -341,6 +374,7 @@ void Console::SetPeqFrequencyPosition(int input, int band, int position) {
     Select(input, 3 + 3 * band);
     SendPeqBand(input, band);
     ChangedInput(input);
+    Propagate(input, kSwitchEq, {LinkedPart::PeqBand, band});
 }
 
 void Console::SetPeqQPosition(int input, int band, int position) {
@@ -348,6 +382,7 @@ void Console::SetPeqQPosition(int input, int band, int position) {
     Select(input, 4 + 3 * band);
     SendPeqBand(input, band);
     ChangedInput(input);
+    Propagate(input, kSwitchEq, {LinkedPart::PeqBand, band});
 }
 
 void Console::ToggleShelf(int input, int band) {
@@ -357,6 +392,7 @@ void Console::ToggleShelf(int input, int band) {
     b.type = b.type == 0 ? shelf : 0;
     SendPeqBand(input, band);
     ChangedInput(input);
+    Propagate(input, kSwitchEq, {LinkedPart::PeqBand, band});
 }
 
 void Console::SetFilterFrequencyPosition(int input, bool highPass, int position) {
@@ -365,6 +401,7 @@ void Console::SetFilterFrequencyPosition(int input, bool highPass, int position)
     Select(input, highPass ? 20 : 21);
     SendFilter(input, highPass, 16);
     ChangedInput(input);
+    PropagateFilter(input, highPass);
 }
 
 void Console::ToggleFilter(int input, bool highPass) {
@@ -372,18 +409,30 @@ void Console::ToggleFilter(int input, bool highPass) {
     on = on ? 0 : 1;
     SendFilter(input, highPass, 16);
     ChangedInput(input);
+    PropagateFilter(input, highPass);
 }
 
 void Console::SetFilterSlopeRow(int input, bool highPass, int row) {
     (highPass ? In(input).hpfSlope : In(input).lpfSlope) = std::clamp(row, 0, 6) + 2;
     SendFilter(input, highPass, kChannelCount);
     ChangedInput(input);
+    PropagateFilter(input, highPass);
 }
 
 void Console::TogglePolarity(int input) {
     In(input).polarity = In(input).polarity ? 0 : 1;
     if (input < 16) Send({'O', input + 1});
     ChangedInput(input);
+}
+
+void Console::PropagateFilter(int input, bool highPass) {
+    Propagate(input, kSwitchEq, {highPass ? LinkedPart::HighPass : LinkedPart::LowPass});
+}
+
+void Console::PropagateWholePeq(int input) {
+    for (int band = 1; band <= 4; ++band) Propagate(input, kSwitchEq, {LinkedPart::PeqBand, band});
+    Propagate(input, kSwitchEq, {LinkedPart::HighPass});
+    Propagate(input, kSwitchEq, {LinkedPart::LowPass});
 }
 
 void Console::SendWholePeq(int input) {
@@ -415,6 +464,7 @@ void Console::ResetPeq(int input) {
     in.lpfOn = 0;
     ChangedInput(input);
     SendWholePeq(input);
+    PropagateWholePeq(input);
 }
 
 void Console::ToggleBypass(int input) {
@@ -447,7 +497,16 @@ void Console::ToggleBypass(int input) {
     }
     ChangedInput(input);
     SendWholePeq(input);
+    PropagateWholePeq(input);
 }
+
+namespace {
+LinkedBlock DragBlock(int point) {
+    if (point == 0) return {LinkedPart::HighPass};
+    if (point == 6) return {LinkedPart::LowPass};
+    return {LinkedPart::PeqBand, point};
+}
+}  // namespace
 
 void Console::DragPeqPoint(int input, int point, double hertz, double db) {
     InputStrip& in = In(input);
@@ -467,6 +526,7 @@ void Console::DragPeqPoint(int input, int point, double hertz, double db) {
     // The frame waits until the point has rested; see PeqTimerTick.
     pendingDrag_ = PendingDrag{input, point, clock_->NowMs()};
     ChangedInput(input);
+    Propagate(input, kSwitchEq, DragBlock(point), false);
 }
 
 void Console::PeqTimerTick() {
@@ -480,6 +540,7 @@ void Console::PeqTimerTick() {
     } else if (drag.point == 6) {
         SendFilter(drag.input, false, 16);
     }
+    Propagate(drag.input, kSwitchEq, DragBlock(drag.point), true);
 }
 
 // ---- Dynamics editor ----
@@ -492,18 +553,21 @@ void Console::SetDynamicsValue(int input, int code, int32_t raw) {
     Select(input, code);
     if (input < kChannelCount) Send(control->commands.front());
     ChangedInput(input);
+    Propagate(input, code <= 53 ? kSwitchGate : kSwitchLimit);
 }
 
 void Console::ToggleGate(int input) {
     In(input).gateOn = In(input).gateOn ? 0 : 1;
     if (input < kChannelCount) Send({'B', input + 1});
     ChangedInput(input);
+    Propagate(input, kSwitchGate);
 }
 
 void Console::ToggleCompressor(int input) {
     In(input).compOn = In(input).compOn ? 0 : 1;
     if (input < kChannelCount) Send({'C', input + 1});
     ChangedInput(input);
+    Propagate(input, kSwitchLimit);
 }
 
 void Console::DragGatePoint(int input, int point, double levelDb, double otherLevelDb) {
@@ -591,6 +655,7 @@ void Console::SetLimiterValue(int output, int code, int32_t raw) {
     SendLimiterFrames(output);
     ChangedOutput(output);
     if (output == 0) ChangedOutput(1);
+    Propagate(kFirstOutputStrip + output, kSwitchGate);
 }
 
 void Console::ToggleLimiter(int output) {
@@ -598,6 +663,7 @@ void Console::ToggleLimiter(int output) {
     if (output == 0) Out(1).limiterOn = Out(0).limiterOn;
     SendLimiterFrames(output);
     ChangedOutput(output);
+    Propagate(kFirstOutputStrip + output, kSwitchGate);
 }
 
 void Console::ResetLimiter(int output) {
@@ -612,6 +678,7 @@ void Console::ResetLimiter(int output) {
         ChangedOutput(o);
     }
     SendLimiterFrames(output);
+    Propagate(kFirstOutputStrip + output, kSwitchGate);
 }
 
 // ---- Graphic EQ editor ----
@@ -644,6 +711,8 @@ void Console::SetGeqBand(int output, int band, double db) {
     Select(kFirstOutputStrip + output, band + 5);
     SendGeqThrottled(output);
     ChangedOutput(output);
+    // Members take the band at once; their frames go with the drag's end in DRAW mode.
+    Propagate(kFirstOutputStrip + output, kSwitchEq, {LinkedPart::GraphicBand, band}, !drawMode_);
 }
 
 void Console::EndGeqDrag(int output) {
@@ -651,6 +720,7 @@ void Console::EndGeqDrag(int output) {
     if (drawMode_) {
         lastGeqSendMs_ = clock_->NowMs();
         SendGeqFrames(output);
+        Propagate(kFirstOutputStrip + output, kSwitchEq);
     }
     ChangedOutput(output);
 }
@@ -661,6 +731,7 @@ void Console::ResetGeq(int output) {
         ChangedOutput(o);
     }
     SendGeqFrames(output);
+    Propagate(kFirstOutputStrip + output, kSwitchEq);
 }
 
 void Console::CenterGeqBand(int output, int band) {
@@ -670,6 +741,7 @@ void Console::CenterGeqBand(int output, int band) {
     Select(kFirstOutputStrip + output, band + 5);
     SendGeqFrames(output);
     ChangedOutput(output);
+    Propagate(kFirstOutputStrip + output, kSwitchEq, {LinkedPart::GraphicBand, band});
 }
 
 void Console::ToggleGeq(int output) {
@@ -677,6 +749,7 @@ void Console::ToggleGeq(int output) {
     if (output == 0) Out(1).geqOn = Out(0).geqOn;
     SendGeqFrames(output);
     ChangedOutput(output);
+    Propagate(kFirstOutputStrip + output, kSwitchEq);
 }
 
 // ---- Sends page ----
@@ -701,6 +774,7 @@ void Console::MoveSendFader(int input, int fader, int32_t level) {
     if (fader <= 8 && input < kExchangedInputs) Send({'I', input + 1});
     if (fader >= 9 && input < kChannelCount) Send({'J', input + 1});
     ChangedInput(input);
+    Propagate(input, kSwitchMatrix, {fader <= 8 ? LinkedPart::BusSends : LinkedPart::EffectSends});
 }
 
 void Console::ToggleSendMute(int input, int fader) {
@@ -720,6 +794,7 @@ void Console::ToggleSendMute(int input, int fader) {
     if (fader <= 8 && input < kExchangedInputs) Send({'I', input + 1});
     if (fader >= 9 && input < kChannelCount) Send({'J', input + 1});
     ChangedInput(input);
+    Propagate(input, kSwitchMatrix, {fader <= 8 ? LinkedPart::BusSends : LinkedPart::EffectSends});
 }
 
 bool Console::SendMuted(int input, int fader) const {

@@ -13,6 +13,7 @@
 #include "link/clock.h"
 #include "link/device_link.h"
 #include "link/discovery.h"
+#include "model/groups.h"
 #include "model/mixer_state.h"
 
 namespace veldar {
@@ -51,6 +52,7 @@ public:
     const MixerState& State() const { return state_; }
     DeviceLink& Link() { return *link_; }
     Discovery& Finder() { return *discovery_; }
+    GroupActions& Groups() { return *groups_; }
     Clock& Time() { return *clock_; }
     bool Online() const { return state_.link.online; }
     Language CurrentLanguage() const { return language_; }
@@ -97,6 +99,9 @@ public:
     void SelectPickup(int output, int row);
     void ClearMute();
     void ClearSolo();
+    // The mute-group and control-group buttons of the top bar (group 1-4).
+    void EngageMuteGroup(int group, bool on);
+    void EngageControlGroup(int group, bool on);
 
     // Parametric EQ editor.
     void SetPeqGain(int input, int band, int32_t raw);
@@ -174,9 +179,14 @@ private:
     void SendPeqBand(int input, int band);
     void SendFilter(int input, bool highPass, int limit);
     void SendWholePeq(int input);
+    void PropagateFilter(int input, bool highPass);
+    void PropagateWholePeq(int input);
+    void StoreFader(int strip, int position);
     void SendLimiterFrames(int output);
     void SendGeqFrames(int output);
     void SendGeqThrottled(int output);
+    // The control-group step that follows an action on a strip.
+    void Propagate(int strip, ControlSwitch category, LinkedBlock block = {}, bool sendFrames = true);
     InputStrip& In(int input) { return state_.inputs[static_cast<size_t>(input)]; }
     OutputStrip& Out(int output) { return state_.outputs[static_cast<size_t>(output)]; }
 
@@ -187,6 +197,7 @@ private:
     Clock* clock_ = nullptr;
     std::unique_ptr<DeviceLink> link_;
     std::unique_ptr<Discovery> discovery_;
+    std::unique_ptr<GroupActions> groups_;
 
     int selectedStrip_ = 0;
     int selectedCode_ = 1;

@@ -336,5 +336,30 @@ TEST_F(ConsoleTest, RenameKeepsFifteenCharacters) {
     EXPECT_EQ(NameText(console.State().outputs[2].stripName), "Wedges");
 }
 
+
+TEST_F(ConsoleTest, AGroupFollowsAFaderOnReleaseOnly) {
+    GoOnline();
+    ControlGroup& group = console.State().controlGroups[0];
+    group.channels[0] = group.channels[1] = 1;
+    group.memberCount = 2;
+    group.switches[kSwitchVol] = 1;
+    console.EngageControlGroup(1, true);
+
+    console.MoveFader(0, 30);
+    console.MoveFader(0, 20);
+    EXPECT_EQ(console.State().inputs[1].volume, 50) << "members follow on screen during the drag";
+    Pump(60);
+    EXPECT_EQ(mixer.ReceivedCount('A'), 2);
+    console.ReleaseFader(0, 20);
+    const auto got = Received(4);
+    const MixerState& s = console.State();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], "%A,01,01,00,28,0D75#") << "every move sends the strip's own frame";
+    EXPECT_EQ(got[1], Frame(s, {'A', 1}));
+    EXPECT_EQ(got[2], Frame(s, {'A', 1})) << "the release sends it once more";
+    EXPECT_EQ(got[3], Frame(s, {'A', 2})) << "then the members";
+    EXPECT_EQ(mixer.State().inputs[1].volume, 50);
+}
+
 }  // namespace
 }  // namespace veldar
