@@ -9,11 +9,14 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "console/console.h"
+#include "console/library_actions.h"
+#include "library/preset_text.h"
 #include "console/state_paths.h"
 #include "link/discovery.h"
 
@@ -37,6 +40,10 @@ const std::map<QString, Usage>& Commands() {
         {"clear-solo", {"clear-solo", "Clear every solo."}},
         {"push", {"push", "Send the whole state to the mixer."}},
         {"meters", {"meters [--seconds S]", "Print one JSON line per meter report."}},
+        {"preset", {"preset list FAMILY | save FAMILY STRIP | recall FAMILY STRIP ID | rename FAMILY ID NAME | delete FAMILY ID",
+                    "Processing presets; FAMILY is REV, DELAY, NOISE, Compressor, PEQ, LIMIT or GEQ, STRIP as the readout numbers it."}},
+        {"scene", {"scene list | save | recall ID | rename ID NAME | delete ID",
+                   "Whole-mixer scenes. With --device, save and recall work on the live mixer."}},
     };
     return kCommands;
 }
@@ -101,6 +108,28 @@ bool ParseInt(const QString& text, int& value) {
     return ok;
 }
 
+std::optional<PresetFamily> ParseFamily(const QString& text) {
+    for (PresetFamily family : kPresetFamilies) {
+        if (text.compare(QString::fromLatin1(InfoOf(family).table), Qt::CaseInsensitive) == 0) return family;
+    }
+    return std::nullopt;
+}
+
+// A strip as the readout numbers it, to the index the family's block lives in.
+std::optional<int> PresetStrip(PresetFamily family, const QString& text) {
+    int strip = 0;
+    if (!ParseInt(text, strip)) return std::nullopt;
+    switch (InfoOf(family).target) {
+        case PresetTarget::Input:
+            if (!IsInputStrip(strip)) return std::nullopt;
+            return strip;
+        case PresetTarget::Output:
+            if (!IsOutputStrip(strip)) return std::nullopt;
+            return strip - kFirstOutputStrip;
+        default: return strip;
+    }
+}
+
 // Options first, then "--" and the command words, so that a typed "-6" is a value and not
 // an option wherever it stands.
 QStringList OptionsFirst(const QStringList& arguments) {
@@ -121,6 +150,101 @@ QStringList OptionsFirst(const QStringList& arguments) {
         }
     }
     return options << QStringLiteral("--") << words;
+}
+
+int RunLibrary(Session& session, const QStringList& args, bool hasDevice, QTextStream& out,
+               QTextStream& err, const std::function<int()>& usageError) {
+    Console& console = session.console();
+    if (!console.DatabaseError().isEmpty()) {
+        err << console.DatabaseError() << Qt::endl;
+        return kFailed;
+    }
+    LibraryActions& library = console.Library();
+    const QString verb = args.value(1);
+    const bool scene = args.value(0) == "scene";
+    // Saving and recalling act on the live mixer when there is one.
+    const bool live = hasDevice && (verb == "save" || verb == "recall");
+    if (live && !session.ConnectDevice()) return kFailed;
+    const auto done = [&](const Status& status) {
+        if (live) session.Finish();
+        return status ? kOk : kFailed;  // the failure text went to stderr through message()
+    };
+    // Rows are "ID:NAME"; an ID that names no row is an error here, not a silent no-op.
+    const auto hasRow = [&](const Result<QStringList>& rows, const QString& id) {
+        const bool found = rows && std::any_of(rows.value().begin(), rows.value().end(),
+                                               [&](const QString& row) { return row.section(u':', 0, 0) == id; });
+        if (!found) err << "veldarctl: no entry " << id << Qt::endl;
+        return found;
+    };
+    const auto printRows = [&](const Result<QStringList>& rows) {
+        if (!rows) return kFailed;
+        for (const QString& row : rows.value()) out << row << Qt::endl;
+        return kOk;
+    };
+
+    if (scene) {
+        if (verb == "list" && args.size() == 2) return printRows(library.SceneButtons());
+        if (verb == "save" && args.size() == 2) {
+            const auto before = library.SceneButtons();
+            const Status saved = library.SaveScene();
+            const auto after = library.SceneButtons();
+            if (saved && before && after && after.value().size() > before.value().size()) {
+                out << after.value().last() << Qt::endl;
+            } else if (saved) {
+                err << "veldarctl: 32 scenes exist; delete the last one first" << Qt::endl;
+                if (live) session.Finish();
+                return kFailed;
+            }
+            return done(saved);
+        }
+        const bool known = (verb == "recall" || verb == "rename" || verb == "delete") && args.size() >= 3 &&
+                           hasRow(library.SceneButtons(), args[2]);
+        if ((verb == "recall" || verb == "rename" || verb == "delete") && args.size() >= 3 && !known) {
+            if (live) session.Finish();
+            return kFailed;
+        }
+        if (verb == "recall" && args.size() == 3) return done(library.RecallScene(args[2] + ':'));
+        if (verb == "rename" && args.size() == 4) return done(library.RenameScene(args[2] + ':', args[3]));
+        if (verb == "delete" && args.size() == 3) return done(library.DeleteScene(args[2] + ':'));
+        if (live) session.Finish();
+        return usageError();
+    }
+
+    const auto family = ParseFamily(args.value(2));
+    if (!family) {
+        if (live) session.Finish();
+        return usageError();
+    }
+    if (verb == "list" && args.size() == 3) {
+        const auto rows = library.PresetList(*family);
+        if (!rows) return kFailed;
+        for (const QString& row : rows.value().mid(1)) out << row << Qt::endl;  // row 0 is "SAVE PRESET"
+        return kOk;
+    }
+    if (verb == "save" && args.size() == 4) {
+        const auto strip = PresetStrip(*family, args[3]);
+        if (!strip) return usageError();
+        QString row;
+        QObject::connect(&library, &LibraryActions::presetSaved, &library,
+                         [&row](PresetFamily, const QString& text) { row = text; });
+        const Status saved = library.SavePreset(*family, *strip);
+        if (saved) out << row << Qt::endl;
+        return done(saved);
+    }
+    const QString id = verb == "recall" ? args.value(4) : args.value(3);
+    if ((verb == "recall" || verb == "rename" || verb == "delete") && !hasRow(library.PresetList(*family), id)) {
+        if (live) session.Finish();
+        return kFailed;
+    }
+    if (verb == "recall" && args.size() == 5) {
+        const auto strip = PresetStrip(*family, args[3]);
+        if (!strip) return usageError();
+        return done(library.RecallPreset(*family, *strip, args[4] + ':'));
+    }
+    if (verb == "rename" && args.size() == 5) return done(library.RenamePreset(*family, args[3] + ':', args[4]));
+    if (verb == "delete" && args.size() == 4) return done(library.DeletePreset(*family, args[3] + ':'));
+    if (live) session.Finish();
+    return usageError();
 }
 
 }  // namespace
@@ -218,6 +342,8 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
         console.Finder().StopSearch();
         return kOk;
     }
+
+    if (command == "preset" || command == "scene") return RunLibrary(session, args, hasDevice, out, err, usageError);
 
     if (command == "type") {
         int strip = 0, code = 0;

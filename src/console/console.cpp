@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "console/group_actions.h"
+#include "console/library_actions.h"
+#include "library/preset_database.h"
 #include "model/scales.h"
 
 namespace veldar {
@@ -33,6 +35,25 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     groups_ = std::make_unique<GroupActions>(state_, *link_, this);
     connect(groups_.get(), &GroupActions::stripChanged, this, &Console::stripChanged);
 
+    db_ = std::make_unique<PresetDatabase>(dataDir_);
+    if (!dataDir_.isEmpty()) {
+        const Status opened = db_->Open();
+        if (!opened) databaseError_ = opened.error();
+    }
+    library_ = std::make_unique<LibraryActions>(state_, *link_, *db_, clock_, this);
+    connect(library_.get(), &LibraryActions::failed, this,
+            [this](const QString& text) { emit message(text, QString()); });
+    connect(library_.get(), &LibraryActions::sceneRecalled, this, [this] {
+        UpdateReadout();
+        emit allChanged();
+    });
+    connect(library_.get(), &LibraryActions::presetRecalled, this, [this](PresetFamily family, int strip) {
+        const bool output = InfoOf(family).target == PresetTarget::Output;
+        emit stripChanged(output ? kFirstOutputStrip + strip : strip);
+        if (output && strip == 0) emit stripChanged(kFirstOutputStrip + 1);
+        UpdateReadout();
+    });
+
     connect(link_.get(), &DeviceLink::stateDumpAccepted, this, [this] {
         UpdateReadout();
         emit allChanged();
@@ -46,7 +67,9 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     UpdateReadout();
 }
 
-Console::~Console() = default;
+Console::~Console() {
+    if (db_) db_->Close();
+}
 
 void Console::SetLanguage(Language language) {
     // Names still at their default in the old language follow the new one.

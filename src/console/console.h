@@ -53,6 +53,11 @@ public:
     DeviceLink& Link() { return *link_; }
     Discovery& Finder() { return *discovery_; }
     GroupActions& Groups() { return *groups_; }
+    // Presets and scenes; their database opens on the data directory.
+    LibraryActions& Library() { return *library_; }
+    PresetDatabase& Database() { return *db_; }
+    // The database's own text when it could not be opened, else empty.
+    const QString& DatabaseError() const { return databaseError_; }
     Clock& Time() { return *clock_; }
     bool Online() const { return state_.link.online; }
     Language CurrentLanguage() const { return language_; }
@@ -198,6 +203,9 @@ private:
     std::unique_ptr<DeviceLink> link_;
     std::unique_ptr<Discovery> discovery_;
     std::unique_ptr<GroupActions> groups_;
+    std::unique_ptr<PresetDatabase> db_;
+    std::unique_ptr<LibraryActions> library_;
+    QString databaseError_;
 
     int selectedStrip_ = 0;
     int selectedCode_ = 1;

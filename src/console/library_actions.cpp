@@ -1,0 +1,146 @@
+#include "console/library_actions.h"
+
+#include <QDateTime>
+
+#include "library/library_row.h"
+#include "library/presets.h"
+#include "library/scenes.h"
+
+namespace veldar {
+
+std::vector<OutboundCommand> PresetRecallCommands(PresetFamily family, int strip) {
+    const int n = strip + 1;
+    std::vector<OutboundCommand> commands;
+    const auto peqBands = [&commands](int number) {
+        for (int band = 1; band <= 4; ++band) commands.push_back({'G', number, band});
+    };
+    switch (family) {
+        case PresetFamily::Rev:
+            commands.push_back({'M'});
+            peqBands(kReverbStrip + 1);
+            break;
+        case PresetFamily::Delay:
+            commands.push_back({'N'});
+            break;
+        case PresetFamily::Noise:
+            if (strip >= 0 && strip < kChannelCount) commands.push_back({'B', n});
+            break;
+        case PresetFamily::Compressor:
+            if (strip >= 0 && strip < kChannelCount) commands.push_back({'C', n});
+            break;
+        case PresetFamily::Peq:
+            if (strip >= 0 && strip < kInputStripCount) peqBands(n);
+            if (strip >= 0 && strip < 16) {
+                commands.push_back({'E', n});
+                commands.push_back({'F', n});
+            }
+            break;
+        case PresetFamily::Limit:
+        case PresetFamily::Geq: {
+            const char letter = family == PresetFamily::Limit ? 'D' : 'H';
+            if (strip < 0 || strip >= kOutputStripCount) break;
+            commands.push_back({letter, n});
+            // The second MAIN side took the same values.
+            if (strip == 0) commands.push_back({letter, 2});
+            break;
+        }
+    }
+    return commands;
+}
+
+LibraryActions::LibraryActions(MixerState& state, DeviceLink& link, PresetDatabase& db,
+                               const Clock* clock, QObject* parent)
+    : QObject(parent), state_(state), link_(link), db_(db), clock_(clock) {}
+
+template <class T>
+T LibraryActions::Reported(T result) {
+    if (!result) emit failed(result.error());
+    return result;
+}
+
+Result<QStringList> LibraryActions::PresetList(PresetFamily family) {
+    return Reported(FillPresetList(db_, family));
+}
+
+Status LibraryActions::SavePreset(PresetFamily family, int strip) {
+    Result<LibraryRow> saved = Reported(veldar::SavePreset(db_, family, state_, strip));
+    if (!saved) return Failure(saved.error());
+    emit presetSaved(family, saved.value().Text());
+    return {};
+}
+
+Status LibraryActions::RecallPreset(PresetFamily family, int strip, const QString& rowText) {
+    Result<bool> loaded = Reported(veldar::RecallPreset(db_, family, rowText, state_, strip));
+    if (!loaded) return Failure(loaded.error());
+    // A PEQ row that is gone still refreshes its editor and sends the values it has: the
+    // PEQ page has always done so, and the device then matches the screen.
+    const bool peqWithoutRow = family == PresetFamily::Peq && ParseRowText(rowText).has_value();
+    if (!loaded.value() && !peqWithoutRow) return {};
+    const PresetTarget target = InfoOf(family).target;
+    emit presetRecalled(family, target == PresetTarget::ReverbStrip  ? kReverbStrip
+                                : target == PresetTarget::DelayStrip ? kDelayStrip
+                                                                     : strip);
+    SendAfterRecall(family, strip);
+    return {};
+}
+
+void LibraryActions::SendAfterRecall(PresetFamily family, int strip) {
+    if (!link_.Online()) return;
+    const std::vector<OutboundCommand> commands = PresetRecallCommands(family, strip);
+    if (commands.size() == 1) {
+        link_.Send(commands.front());
+    } else {
+        link_.SendPaced(commands, kLoopPauseMs);
+    }
+}
+
+Status LibraryActions::RenamePreset(PresetFamily family, const QString& rowText,
+                                    const QString& newName) {
+    Status renamed = Reported(veldar::RenamePreset(db_, family, rowText, newName));
+    if (renamed && ParseRowText(rowText)) emit presetListChanged(family);
+    return renamed;
+}
+
+Status LibraryActions::DeletePreset(PresetFamily family, const QString& rowText) {
+    Status deleted = Reported(veldar::DeletePreset(db_, family, rowText));
+    if (deleted && ParseRowText(rowText)) emit presetListChanged(family);
+    return deleted;
+}
+
+Result<QStringList> LibraryActions::SceneButtons() {
+    return Reported(FillSceneButtons(db_));
+}
+
+Status LibraryActions::SaveScene() {
+    Result<std::optional<LibraryRow>> saved = Reported(veldar::SaveScene(db_, state_));
+    if (!saved) return Failure(saved.error());
+    if (saved.value()) emit scenesChanged();
+    return {};
+}
+
+Status LibraryActions::RecallScene(const QString& buttonText) {
+    Result<bool> loaded = Reported(veldar::RecallScene(db_, buttonText, state_));
+    if (!loaded) return Failure(loaded.error());
+    if (!loaded.value()) return {};
+    // The image never touches the live link; it was just heard from as far as the watchdog
+    // display is concerned, since the push below keeps it busy.
+    state_.link.lastHeardTime =
+        clock_ ? clock_->WallNow() : ToSystemTime(QDateTime::currentDateTime());
+    emit sceneRecalled();
+    link_.PushFullState();
+    return {};
+}
+
+Status LibraryActions::RenameScene(const QString& buttonText, const QString& newName) {
+    Status renamed = Reported(veldar::RenameScene(db_, buttonText, newName));
+    if (renamed && ParseRowText(buttonText)) emit scenesChanged();
+    return renamed;
+}
+
+Status LibraryActions::DeleteScene(const QString& buttonText) {
+    Status deleted = Reported(veldar::DeleteScene(db_, buttonText));
+    if (deleted && ParseRowText(buttonText)) emit scenesChanged();
+    return deleted;
+}
+
+}  // namespace veldar

@@ -1,0 +1,110 @@
+// veldarctl as a user runs it: separate processes against veldar-sim over loopback.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Output {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class VeldarctlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataDir.isValid());
+        sim.setProgram(QStringLiteral(VELDAR_SIM_PATH));
+        sim.setArguments({"--bind", "127.0.0.1", "--port", "0", "--random-state", "11"});
+        sim.start();
+        ASSERT_TRUE(sim.waitForReadyRead(5000));
+        const QString line = QString::fromUtf8(sim.readLine()).trimmed();  // "... listening on 127.0.0.1:PORT"
+        device = line.section(u' ', -1);
+        ASSERT_TRUE(device.startsWith("127.0.0.1:")) << line.toStdString();
+    }
+    void TearDown() override {
+        sim.kill();
+        sim.waitForFinished(2000);
+    }
+
+    Output Run(QStringList args, bool withDevice = true) {
+        QStringList all = {"--local-port", "0", "--data-dir", dataDir.path()};
+        if (withDevice) all << "--device" << device;
+        all << args;
+        QProcess ctl;
+        ctl.start(QStringLiteral(VELDARCTL_PATH), all);
+        EXPECT_TRUE(ctl.waitForFinished(30000));
+        return {ctl.exitCode(), QString::fromUtf8(ctl.readAllStandardOutput()),
+                QString::fromUtf8(ctl.readAllStandardError())};
+    }
+
+    QTemporaryDir dataDir;
+    QProcess sim;
+    QString device;
+};
+
+TEST_F(VeldarctlTest, DumpGetAndSetTalkToTheMixer) {
+    const Output dump = Run({"dump"});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    const QJsonObject state = QJsonDocument::fromJson(dump.out.toUtf8()).object();
+    EXPECT_EQ(state.value("deviceVersionText").toString(), "13");
+    ASSERT_EQ(state.value("inputs").toArray().size(), 18);
+    ASSERT_EQ(state.value("outputs").toArray().size(), 10);
+    const QJsonObject ch3 = state.value("inputs").toArray()[2].toObject();
+    EXPECT_TRUE(ch3.value("peqBands").toArray()[0].toObject().contains("frequency"));
+    EXPECT_EQ(ch3.value("sendAux").toArray().size(), 4);
+
+    const Output get = Run({"get", "inputs.2.volume"});
+    EXPECT_EQ(get.out.trimmed().toInt(), ch3.value("volume").toInt());
+
+    ASSERT_EQ(Run({"set", "outputs.0.geqBands.17.gain", "210"}).exitCode, 0);
+    EXPECT_EQ(Run({"get", "outputs.0.geqBands.17.gain"}).out.trimmed(), "210");
+    EXPECT_EQ(Run({"get", "outputs.1.geqBands.17.gain"}).out.trimmed(), "210") << "MAIN's sides move together";
+
+    const Output typed = Run({"type", "2", "3", "-6"});
+    EXPECT_EQ(typed.out.trimmed(), "CH 3\tVOL\t-6dB");
+    EXPECT_EQ(Run({"get", "inputs.2.volume"}).out.trimmed(), "54");
+}
+
+TEST_F(VeldarctlTest, ASceneSavedChangedAndRecalled) {
+    const QString before = Run({"get", "inputs.4.volume"}).out.trimmed();
+    const Output saved = Run({"scene", "save"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.out.trimmed(), "1:SAVE1");
+    ASSERT_EQ(Run({"set", "inputs.4.volume", before == "7" ? "8" : "7"}).exitCode, 0);
+    ASSERT_EQ(Run({"scene", "recall", "1"}).exitCode, 0);
+    EXPECT_EQ(Run({"get", "inputs.4.volume"}).out.trimmed(), before);
+    ASSERT_EQ(Run({"scene", "rename", "1", "Encore"}, false).exitCode, 0);
+    EXPECT_EQ(Run({"scene", "list"}, false).out.trimmed(), "1:Encore");
+    EXPECT_EQ(Run({"scene", "recall", "9"}).exitCode, 1);
+}
+
+TEST_F(VeldarctlTest, APresetRecalledOntoAnotherStrip) {
+    const Output saved = Run({"preset", "save", "Compressor", "2"});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    EXPECT_EQ(saved.out.trimmed(), "1:SAVE1");
+    EXPECT_EQ(Run({"preset", "list", "COMPRESSOR"}, false).out.trimmed(), "1:SAVE1");
+    ASSERT_EQ(Run({"preset", "recall", "Compressor", "7", "1"}).exitCode, 0);
+    for (const char* field : {"compRatio", "compThreshold", "compAttack", "compRelease", "compGain", "compOn"}) {
+        EXPECT_EQ(Run({"get", QStringLiteral("inputs.7.%1").arg(field)}).out,
+                  Run({"get", QStringLiteral("inputs.2.%1").arg(field)}).out)
+            << field;
+    }
+}
+
+TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {
+    EXPECT_EQ(Run({"frobnicate"}).exitCode, 2);
+    EXPECT_EQ(Run({"get"}).exitCode, 2);
+    EXPECT_EQ(Run({"get", "inputs.99.volume"}).exitCode, 2);
+    EXPECT_EQ(Run({"preset", "list", "NOPE"}, false).exitCode, 2);
+    EXPECT_EQ(Run({"dump"}, false).exitCode, 2) << "a device command without --device";
+    const Output help = Run({"type", "--help"}, false);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("type STRIP CODE TEXT"));
+}
+
+}  // namespace

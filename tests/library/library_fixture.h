@@ -1,0 +1,85 @@
+// A preset database in a fresh temporary data folder, with the XDG data folder (where the
+// trash lives) inside it too and not yet created.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "library/preset_database.h"
+#include "model/mixer_state.h"
+#include "model/scene_image.h"
+
+#include <ostream>
+
+// Readable failures for Qt strings (found by argument-dependent lookup).
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace veldar::test {
+
+class LibraryFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp_.isValid());
+        hadXdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        oldXdg_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(XdgDataHome()));
+        ResetMixerState(state, Language::English);
+        const Status opened = db.Open();
+        ASSERT_TRUE(opened) << opened.error().toStdString();
+    }
+    void TearDown() override {
+        if (hadXdg_) {
+            qputenv("XDG_DATA_HOME", oldXdg_);
+        } else {
+            qunsetenv("XDG_DATA_HOME");
+        }
+    }
+
+    QString DataDir() const { return tmp_.filePath(QStringLiteral("data")); }
+    QString XdgDataHome() const { return tmp_.filePath(QStringLiteral("xdg-data")); }
+    QString TmpPath(const QString& name) const { return tmp_.filePath(name); }
+
+    // One column of a statement's rows, as text.
+    QStringList Column(const QString& sql) {
+        QStringList values;
+        Result<QSqlQuery> q = db.Run(sql);
+        EXPECT_TRUE(q) << q.error().toStdString();
+        if (!q) return values;
+        while (q.value().next()) values << q.value().value(0).toString();
+        return values;
+    }
+
+    QStringList Tables() const {
+        return QSqlDatabase::database(db.ConnectionName(), false).tables();
+    }
+
+    static QByteArray ReadAll(const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return file.readAll();
+    }
+    static QByteArray Bytes(const SceneImage& image) {
+        return QByteArray(reinterpret_cast<const char*>(image.data()),
+                          static_cast<qsizetype>(image.size()));
+    }
+    static bool WriteAll(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    QTemporaryDir tmp_;
+    bool hadXdg_ = false;
+    QByteArray oldXdg_;
+    PresetDatabase db{DataDir()};
+    MixerState state;
+};
+
+}  // namespace veldar::test
