@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTextStream>
+#include <algorithm>
 
 #include "sim/virtual_mixer.h"
 
@@ -44,10 +45,24 @@ int main(int argc, char** argv) {
     const QCommandLineOption nthZ({QStringLiteral("answer-nth-z")},
                                   QStringLiteral("Answer only this state request (1 = first)."),
                                   QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption refuseBlock({QStringLiteral("refuse-block")},
+                                         QStringLiteral("Refuse this firmware block (0 = first)."),
+                                         QStringLiteral("N"), QStringLiteral("-1"));
+    const QCommandLineOption firmwareAnswers(
+        {QStringLiteral("firmware-answers")},
+        QStringLiteral("Send only this many firmware answers (start, blocks, end report), then stay silent."),
+        QStringLiteral("N"), QStringLiteral("-1"));
+    const QCommandLineOption endStatus({QStringLiteral("end-status")},
+                                       QStringLiteral("Report this firmware end status (0-99)."),
+                                       QStringLiteral("N"), QStringLiteral("-1"));
+    const QCommandLineOption reportDelay({QStringLiteral("report-delay")},
+                                         QStringLiteral("Milliseconds before the firmware end report."),
+                                         QStringLiteral("MS"), QStringLiteral("50"));
     const QCommandLineOption verbose({QStringLiteral("verbose")},
                                      QStringLiteral("Print every frame received."));
     parser.addOptions({bind, port, meterRate, versionText, randomState, drop, corrupt, duplicate,
-                       delay, silent, nthZ, verbose});
+                       delay, silent, nthZ, refuseBlock, firmwareAnswers, endStatus, reportDelay,
+                       verbose});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -74,6 +89,10 @@ int main(int argc, char** argv) {
     faults.delayMs = parser.value(delay).toInt();
     faults.silent = parser.isSet(silent);
     faults.answerOnlyNthZ = parser.value(nthZ).toInt();
+    faults.firmware.refuseBlock = parser.value(refuseBlock).toInt();
+    faults.firmware.answerFrames = parser.value(firmwareAnswers).toInt();
+    faults.firmware.endStatus = std::min(parser.value(endStatus).toInt(), 99);
+    faults.firmware.reportDelayMs = parser.value(reportDelay).toInt();
     mixer.SetFaults(faults);
 
     if (!mixer.Bind(address, static_cast<quint16>(portNumber))) {

@@ -30,6 +30,7 @@ quint16 VirtualMixer::Port() const { return socket_.localPort(); }
 
 void VirtualMixer::SetFaults(const Faults& faults) {
     faults_ = faults;
+    firmware_.SetFaults(faults.firmware);
     if (faults_.silent) meterTimer_.stop();
 }
 
@@ -91,6 +92,18 @@ void VirtualMixer::Handle(std::string_view frame, const QHostAddress& from, quin
             }
             return;
         case 'R': Answer(BuildFrame('R', {Hex2(1), Hex2(1)}), from, port); return;
+        case 'S':
+        case 'T':
+        case 'U':
+            for (const FirmwareReceiver::Reply& reply : firmware_.Handle(frame)) {
+                if (reply.delayMs <= 0) {
+                    Answer(reply.text, from, port);
+                } else {
+                    QTimer::singleShot(reply.delayMs, this,
+                                       [this, text = reply.text, from, port] { Answer(text, from, port); });
+                }
+            }
+            return;
         default:
             if (ApplyConsoleFrame(frame, state_)) emit stateChanged();
             return;

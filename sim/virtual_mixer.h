@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/mixer_state.h"
+#include "sim/firmware_receiver.h"
 
 namespace veldar::sim {
 
@@ -23,6 +24,7 @@ struct Faults {
     int delayMs = 0;           // every outgoing datagram leaves this much later
     bool silent = false;       // answers nothing and streams no meters
     int answerOnlyNthZ = 0;    // answer only this state request (1 = the first); 0 = every one
+    FirmwareFaults firmware{}; // the firmware loader's own (S, T, U)
 };
 
 class VirtualMixer : public QObject {
@@ -45,6 +47,10 @@ public:
     const Faults& CurrentFaults() const { return faults_; }
     void SetMeterRateHz(double hz);
     bool StreamingMeters() const { return meterTimer_.isActive(); }
+
+    // The firmware loader: every image started, rebuilt, with its checksum verdict.
+    const FirmwareReceiver& Firmware() const { return firmware_; }
+    void ClearFirmware() { firmware_.Clear(); }
 
     // Frames received, in order (each whole frame text), and counts per letter.
     const std::vector<std::string>& Received() const { return received_; }
@@ -75,6 +81,7 @@ private:
     int zSeen_ = 0;
     std::vector<std::string> received_;
     std::map<char, int> counts_;
+    FirmwareReceiver firmware_;
 };
 
 }  // namespace veldar::sim

@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -16,6 +18,9 @@
 
 #include "console/console.h"
 #include "console/library_actions.h"
+#include "console/maintenance_actions.h"
+#include "maintenance/firmware_protocol.h"
+#include "maintenance/version_check.h"
 #include "library/preset_text.h"
 #include "console/state_paths.h"
 #include "link/discovery.h"
@@ -40,6 +45,11 @@ const std::map<QString, Usage>& Commands() {
         {"clear-solo", {"clear-solo", "Clear every solo."}},
         {"push", {"push", "Send the whole state to the mixer."}},
         {"meters", {"meters [--seconds S]", "Print one JSON line per meter report."}},
+        {"reset", {"reset", "Put the mixer's settings back to their defaults (and push them when connected)."}},
+        {"firmware", {"firmware [DSP_IMAGE CONTROLLER_IMAGE]",
+                      "Load firmware into the mixer: the shipped images, or the two files given."}},
+        {"update-check", {"update-check --update-url URL",
+                          "Read the announcement page and say whether newer firmware is out."}},
         {"preset", {"preset list FAMILY | save FAMILY STRIP | recall FAMILY STRIP ID | rename FAMILY ID NAME | delete FAMILY ID",
                     "Processing presets; FAMILY is REV, DELAY, NOISE, Compressor, PEQ, LIMIT or GEQ, STRIP as the readout numbers it."}},
         {"scene", {"scene list | save | recall ID | rename ID NAME | delete ID",
@@ -133,7 +143,8 @@ std::optional<int> PresetStrip(PresetFamily family, const QString& text) {
 // Options first, then "--" and the command words, so that a typed "-6" is a value and not
 // an option wherever it stands.
 QStringList OptionsFirst(const QStringList& arguments) {
-    static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir", "--lang", "--subnet", "--seconds"};
+    static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir", "--lang",
+                                            "--subnet", "--seconds", "--update-url"};
     static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
     QStringList options{arguments.value(0)};
     QStringList words;
@@ -264,7 +275,9 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     const QCommandLineOption lang("lang", "Language of the console's texts: en or zh.", "en|zh", "en");
     const QCommandLineOption subnet("subnet", "Subnet to search (discover).", "A.B.C.D/NN");
     const QCommandLineOption seconds("seconds", "How long to listen (discover, meters).", "S");
-    parser.addOptions({help, device, localPort, dataDir, lang, subnet, seconds});
+    const QCommandLineOption updateUrl("update-url", "Announcement page (update-check).", "URL");
+    const QCommandLineOption yes("yes", "Go on loading firmware when the mixer's version cannot be read.");
+    parser.addOptions({help, device, localPort, dataDir, lang, subnet, seconds, updateUrl, yes});
     parser.addPositionalArgument("command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 
     if (!parser.parse(OptionsFirst(arguments))) {
@@ -344,6 +357,80 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     }
 
     if (command == "preset" || command == "scene") return RunLibrary(session, args, hasDevice, out, err, usageError);
+
+    if (command == "update-check") {
+        if (args.size() != 1 || !parser.isSet(updateUrl)) return usageError();
+        std::optional<QByteArray> page;
+        bool fetched = false;
+        WebFetcher web;
+        web.FetchText(QUrl(parser.value(updateUrl)), [&](std::optional<QByteArray> text) {
+            page = std::move(text);
+            fetched = true;
+        });
+        WaitFor([&] { return fetched; }, 60000);
+        const auto announcement = page ? ParseAnnouncement(*page) : std::nullopt;
+        if (!announcement || announcement->version.isEmpty()) {
+            err << "veldarctl: the announcement page could not be read" << Qt::endl;
+            return kFailed;
+        }
+        out << "announced " << announcement->version << Qt::endl;
+        if (hasDevice) {
+            if (!session.ConnectDevice()) return kFailed;
+            const QByteArray current = QByteArray::fromStdString(console.State().deviceVersionText);
+            out << "device " << current << Qt::endl
+                << (IsNewerVersion(current, announcement->version) ? "newer firmware is out" : "up to date")
+                << Qt::endl;
+            session.Finish();
+        }
+        return kOk;
+    }
+
+    if (command == "reset" || command == "firmware") {
+        if ((command == "reset" && args.size() != 1) || (command == "firmware" && args.size() != 1 && args.size() != 3)) {
+            return usageError();
+        }
+        MaintenanceActions& maintenance = console.Maintenance();
+        if (command == "reset") {
+            if (hasDevice && !session.ConnectDevice()) return kFailed;
+            bool finished = false;
+            QObject::connect(&maintenance, &MaintenanceActions::resetFinished, &console, [&] { finished = true; });
+            maintenance.ResetDevice();
+            WaitFor([&] { return finished; }, 30000);
+            if (hasDevice) session.Finish();
+            return finished ? kOk : kFailed;
+        }
+        if (!hasDevice) {
+            err << "veldarctl: firmware needs --device" << Qt::endl;
+            return kUsage;
+        }
+        // Given files are loaded under the names the loader looks for.
+        QTemporaryDir images;
+        if (args.size() == 3) {
+            if (!QFile::copy(args[1], images.filePath(QString::fromLatin1(kSecondImageName))) ||
+                !QFile::copy(args[2], images.filePath(QString::fromLatin1(kFirstImageName)))) {
+                err << "veldarctl: cannot read the image files" << Qt::endl;
+                return kFailed;
+            }
+            maintenance.SetImageFolders({images.path()});
+        }
+        bool finished = false, loaded = false;
+        QObject::connect(&maintenance, &MaintenanceActions::progress, &console, [&err](int sent, int blocks) {
+            err << "\r" << sent << "/" << blocks << Qt::flush;
+        });
+        QObject::connect(&maintenance, &MaintenanceActions::confirmationNeeded, &console,
+                         [&](const QString& question) {
+                             err << question << (parser.isSet(yes) ? " yes" : " no (use --yes to go on)") << Qt::endl;
+                             maintenance.AnswerConfirmation(parser.isSet(yes));
+                         });
+        QObject::connect(&maintenance, &MaintenanceActions::updateFinished, &console, [&](bool ok) {
+            finished = true;
+            loaded = ok;
+        });
+        maintenance.StartLocalUpdate();
+        WaitFor([&] { return finished; }, 30 * 60 * 1000);
+        err << Qt::endl;
+        return loaded ? kOk : kFailed;
+    }
 
     if (command == "type") {
         int strip = 0, code = 0;

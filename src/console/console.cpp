@@ -1,9 +1,11 @@
 #include "console/console.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "console/group_actions.h"
 #include "console/library_actions.h"
+#include "console/maintenance_actions.h"
 #include "library/preset_database.h"
 #include "model/scales.h"
 
@@ -54,6 +56,22 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
         UpdateReadout();
     });
 
+    maintenance_ = std::make_unique<MaintenanceActions>(state_, *link_, *clock_, this);
+    maintenance_->SetLanguage(language_);
+    maintenance_->SetDiscovery(discovery_.get());
+    maintenance_->SetUpdatePort(options.localPort);
+    // Shipped images beside the program first, then in the data directory; downloads go to
+    // the data directory, which is writable where the program's folder may not be.
+    QStringList imageFolders{QCoreApplication::applicationDirPath()};
+    if (!dataDir_.isEmpty()) imageFolders << dataDir_;
+    maintenance_->SetImageFolders(imageFolders);
+    maintenance_->SetDownloadFolder(dataDir_);
+    connect(maintenance_.get(), &MaintenanceActions::notice, this, &Console::message);
+    connect(maintenance_.get(), &MaintenanceActions::stateReset, this, [this] {
+        UpdateReadout();
+        emit allChanged();
+    });
+
     connect(link_.get(), &DeviceLink::stateDumpAccepted, this, [this] {
         UpdateReadout();
         emit allChanged();
@@ -84,6 +102,7 @@ void Console::SetLanguage(Language language) {
         }
     }
     language_ = language;
+    maintenance_->SetLanguage(language);
     UpdateReadout();
     emit allChanged();
 }

@@ -56,6 +56,8 @@ public:
     // Presets and scenes; their database opens on the data directory.
     LibraryActions& Library() { return *library_; }
     PresetDatabase& Database() { return *db_; }
+    // Firmware update, version check and device reset.
+    MaintenanceActions& Maintenance() { return *maintenance_; }
     // The database's own text when it could not be opened, else empty.
     const QString& DatabaseError() const { return databaseError_; }
     Clock& Time() { return *clock_; }
@@ -205,6 +207,7 @@ private:
     std::unique_ptr<GroupActions> groups_;
     std::unique_ptr<PresetDatabase> db_;
     std::unique_ptr<LibraryActions> library_;
+    std::unique_ptr<MaintenanceActions> maintenance_;
     QString databaseError_;
 
     int selectedStrip_ = 0;
