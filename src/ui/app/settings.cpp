@@ -1,0 +1,38 @@
+#include "ui/app/settings.h"
+
+#include <QDir>
+
+namespace veldar::ui {
+
+namespace {
+const char* const kHostKey = "U_FONT_SECTION/hostip";
+const char* const kLanguageKey = "console/language";
+}  // namespace
+
+Settings::Settings(const QString& folder) {
+    QDir().mkpath(folder);
+    settings_ = std::make_unique<QSettings>(QDir(folder).filePath(QStringLiteral("veldar.ini")),
+                                            QSettings::IniFormat);
+}
+
+QString Settings::HostIp() const {
+    const QString saved = settings_->value(kHostKey).toString();
+    return saved.isEmpty() ? QString::fromLatin1(kDefaultDeviceAddress) : saved;
+}
+
+void Settings::SetHostIp(const QString& address) {
+    settings_->setValue(kHostKey, address);
+    settings_->sync();
+}
+
+Language Settings::Lang() const {
+    return settings_->value(kLanguageKey).toString() == QStringLiteral("zh") ? Language::Chinese
+                                                                           : Language::English;
+}
+
+void Settings::SetLang(Language language) {
+    settings_->setValue(kLanguageKey, language == Language::Chinese ? "zh" : "en");
+    settings_->sync();
+}
+
+}  // namespace veldar::ui

@@ -1,0 +1,30 @@
+// The console's persisted settings: the device address in the INI profile's
+// "U_FONT_SECTION"/"hostip", plus the console's own keys (language, span time).
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+#include "model/mixer_state.h"
+
+namespace veldar::ui {
+
+class Settings {
+public:
+    // The INI file "veldar.ini" in `folder`.
+    explicit Settings(const QString& folder);
+
+    QString FilePath() const { return settings_->fileName(); }
+    // The saved device address; the built-in private default when none was saved.
+    QString HostIp() const;
+    // Stores the address and writes it to the file at once.
+    void SetHostIp(const QString& address);
+    Language Lang() const;
+    void SetLang(Language language);
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+}  // namespace veldar::ui
