@@ -42,6 +42,7 @@ const std::map<QString, Usage>& Commands() {
         {"set", {"set PATH VALUE", "Store one value (raw steps) and send it as the console would."}},
         {"type", {"type STRIP CODE TEXT", "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code."}},
         {"clear-mute", {"clear-mute", "Unmute every strip."}},
+        {"mute-group", {"mute-group N on|off", "Engage or release mute group N (1-4) as set up in the console."}},
         {"clear-solo", {"clear-solo", "Clear every solo."}},
         {"push", {"push", "Send the whole state to the mixer."}},
         {"meters", {"meters [--seconds S]", "Print one JSON line per meter report."}},
@@ -450,6 +451,13 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     }
 
     // Everything below talks to the device.
+    if (command == "mute-group") {
+        int group = 0;
+        if (args.size() != 3 || !ParseInt(args[1], group) || group < 1 || group > 4 ||
+            (args[2] != "on" && args[2] != "off")) {
+            return usageError();
+        }
+    }
     if ((command == "get" && args.size() != 2) || (command == "set" && args.size() != 3) ||
         ((command == "dump" || command == "push" || command == "clear-mute" || command == "clear-solo" ||
           command == "meters") &&
@@ -479,6 +487,8 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
                 if (!field.commands.empty()) console.Link().SendPaced(field.commands, kLoopPauseMs);
             }
         }
+    } else if (command == "mute-group") {
+        console.EngageMuteGroup(args[1].toInt(), args[2] == "on");
     } else if (command == "clear-mute") {
         console.ClearMute();
     } else if (command == "clear-solo") {

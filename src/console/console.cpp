@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/group_actions.h"
+#include "console/group_store.h"
 #include "console/library_actions.h"
 #include "console/maintenance_actions.h"
 #include "library/preset_database.h"
@@ -28,6 +29,8 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
         clock_ = ownClock_.get();
     }
     ResetMixerState(state_, language_);
+    // Groups are the operator's own set-up: they outlive a run.
+    LoadGroupTables(dataDir_, state_);
     link_ = std::make_unique<DeviceLink>(state_, *clock_, this);
     link_->SetLocalPort(options.localPort);
     if (!options.deviceAddress.isEmpty()) link_->SetDeviceAddress(options.deviceAddress);
@@ -201,6 +204,13 @@ void Console::Propagate(int strip, ControlSwitch category, LinkedBlock block, bo
 void Console::EngageMuteGroup(int group, bool on) { groups_->EngageMuteGroup(group, on); }
 
 void Console::EngageControlGroup(int group, bool on) { groups_->EngageControlGroup(group, on); }
+
+bool Console::SaveGroups() {
+    if (dataDir_.isEmpty()) return false;
+    if (SaveGroupTables(dataDir_, state_)) return true;
+    emit message(tr("The group set-up could not be saved in %1.").arg(dataDir_), QString());
+    return false;
+}
 
 void Console::MoveFader(int strip, int position) {
     StoreFader(strip, position);

@@ -109,6 +109,8 @@ public:
     // The mute-group and control-group buttons of the top bar (group 1-4).
     void EngageMuteGroup(int group, bool on);
     void EngageControlGroup(int group, bool on);
+    // Keeps the group tables for the next run; call after a set-up dialog changed them.
+    bool SaveGroups();
 
     // Parametric EQ editor.
     void SetPeqGain(int input, int band, int32_t raw);

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "console/console.h"
+
 namespace {
 
 struct Output {
@@ -105,6 +107,25 @@ TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {
     const Output help = Run({"type", "--help"}, false);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("type STRIP CODE TEXT"));
+}
+
+
+TEST_F(VeldarctlTest, AMuteGroupSetUpInTheConsoleIsEngagedFromTheCommandLine) {
+    {
+        veldar::ConsoleOptions options;
+        options.dataDir = dataDir.path();
+        options.localPort = 0;
+        veldar::Console console(options);
+        console.State().muteGroups[1].inputs[2] = 1;
+        console.State().muteGroups[1].outputs[0] = 1;
+        ASSERT_TRUE(console.SaveGroups());
+    }
+    ASSERT_EQ(Run({"mute-group", "2", "on"}).exitCode, 0);
+    EXPECT_EQ(Run({"get", "inputs.2.mute"}).out.trimmed(), "1");
+    EXPECT_EQ(Run({"get", "outputs.1.mute"}).out.trimmed(), "1");
+    ASSERT_EQ(Run({"mute-group", "2", "off"}).exitCode, 0);
+    EXPECT_EQ(Run({"get", "inputs.2.mute"}).out.trimmed(), "0");
+    EXPECT_EQ(Run({"mute-group", "5", "on"}).exitCode, 2);
 }
 
 }  // namespace
