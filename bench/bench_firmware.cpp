@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_app.h"
 #include <random>
 
 #include "maintenance/firmware_protocol.h"
@@ -16,15 +18,6 @@
 namespace veldar {
 namespace {
 
-QCoreApplication& FirmwareApp() {
-    static int argc = 1;
-    static char name[] = "veldar_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance()
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
 
 FirmwareTiming Scaled(int divisor) {
     FirmwareTiming t;
@@ -52,7 +45,7 @@ double RequiredWaitsMs(const FirmwareTiming& t, const std::vector<uint8_t>& imag
 }
 
 void BM_FirmwareUpload256K(benchmark::State& state) {
-    FirmwareApp();
+    bench::BenchApp();
     const FirmwareTiming timing = Scaled(static_cast<int>(state.range(0)));
     std::vector<uint8_t> image(256 * 1024);
     std::mt19937 rng(42);

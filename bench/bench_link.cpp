@@ -5,6 +5,8 @@
 #include <QUdpSocket>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_app.h"
 #include <vector>
 
 #include "link/device_link.h"
@@ -15,15 +17,6 @@
 namespace veldar {
 namespace {
 
-QCoreApplication& App() {
-    static int argc = 1;
-    static char name[] = "veldar_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance()
-                                       ? QCoreApplication::instance()
-                                       : new QCoreApplication(argc, argv);
-    return *app;
-}
 
 template <class Pred>
 bool Spin(Pred pred, int timeoutMs) {
@@ -45,7 +38,7 @@ double Percentile(std::vector<double> values, double p) {
 // From the moment a meter report leaves the mixer's socket until the console's MixerState
 // holds its values.
 void BM_MeterLatency(benchmark::State& state) {
-    App();
+    bench::BenchApp();
     MixerState console;
     ResetMixerState(console, Language::English);
     SteadyClock clock;
@@ -83,7 +76,7 @@ BENCHMARK(BM_MeterLatency)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A full push against its ideal of 237 frames x 20 ms.
 void BM_FullPushPacing(benchmark::State& state) {
-    App();
+    bench::BenchApp();
     MixerState console;
     ResetMixerState(console, Language::English);
     SteadyClock clock;
