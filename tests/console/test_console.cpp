@@ -361,5 +361,61 @@ TEST_F(ConsoleTest, AGroupFollowsAFaderOnReleaseOnly) {
     EXPECT_EQ(mixer.State().inputs[1].volume, 50);
 }
 
+
+TEST_F(ConsoleTest, EveryReadoutCodeClampsIntoItsOwnRange) {
+    struct Range {
+        int strip;
+        std::vector<int> codes;
+        int32_t min;
+        int32_t max;
+    };
+    const Range ranges[] = {
+        {2, {3, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50}, 0, 70},
+        {2, {4}, 0, 200},
+        {2, {5, 8, 11, 14, 17, 22, 23, 24, 25, 26}, 0, 300},
+        {2, {6, 9, 12, 15, 18, 20, 21, 27, 28, 67}, 20, 20000},
+        {2, {7, 10, 13, 16, 19}, 1, 200},
+        {2, {36}, 0, 60},
+        {8, {36}, 0, 20},
+        {2, {51, 54}, 0, 60},
+        {2, {52, 56}, 1, 250},
+        {2, {53, 57}, 20, 250},
+        {2, {55}, 10, 100},
+        {2, {58}, 0, 200},
+        {13, {61}, 0, 70},
+        {2, {62, 63, 64, 65}, 30, 100},
+        {2, {66}, 1, 100},
+        {2, {68, 69}, 10, 1000},
+        {2, {70}, 0, 100},
+        {kFirstOutputStrip + 3, {3}, 0, 70},
+        {kFirstOutputStrip + 3, {4}, 0, 200},
+        {kFirstOutputStrip + 3, {5, 6, 20, 34, 35}, 0, 300},
+        {kFirstOutputStrip + 3, {41}, 0, 60},
+        {kFirstOutputStrip + 3, {42}, 10, 100},
+        {kFirstOutputStrip + 3, {43, 44}, 1, 250},
+        {kFirstOutputStrip + 3, {45}, 0, 200},
+    };
+    for (const Range& r : ranges) {
+        for (int code : r.codes) {
+            const auto control = DescribeControl(console.State(), r.strip, code);
+            ASSERT_TRUE(control) << r.strip << "/" << code;
+            ASSERT_TRUE(console.TypeEntry(r.strip, code, "-99999"));
+            EXPECT_EQ(*control->field, r.min) << r.strip << "/" << code << " below";
+            ASSERT_TRUE(console.TypeEntry(r.strip, code, "99999.5"));
+            EXPECT_EQ(*control->field, r.max) << r.strip << "/" << code << " above";
+        }
+    }
+    for (int strip : {2, kFirstOutputStrip + 3}) {
+        for (int code : {1, 2}) {
+            const auto control = DescribeControl(console.State(), strip, code);
+            ASSERT_TRUE(control);
+            console.TypeEntry(strip, code, "oPeN");
+            EXPECT_EQ(*control->field, 1) << strip << "/" << code;
+            console.TypeEntry(strip, code, "CLOSE");
+            EXPECT_EQ(*control->field, 0) << strip << "/" << code;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veldar
