@@ -128,4 +128,25 @@ TEST_F(VeldarctlTest, AMuteGroupSetUpInTheConsoleIsEngagedFromTheCommandLine) {
     EXPECT_EQ(Run({"mute-group", "5", "on"}).exitCode, 2);
 }
 
+
+TEST(VeldarctlDiscover, ListsEveryMixerThatAnswersOnce) {
+    QProcess first, second;
+    first.start(QStringLiteral(VELDAR_SIM_PATH), {"--bind", "127.0.0.10", "--port", "0"});
+    ASSERT_TRUE(first.waitForReadyRead(5000));
+    const QString port = QString::fromUtf8(first.readLine()).trimmed().section(u':', -1);
+    second.start(QStringLiteral(VELDAR_SIM_PATH), {"--bind", "127.0.0.20", "--port", port});
+    ASSERT_TRUE(second.waitForReadyRead(5000));
+
+    QProcess ctl;
+    ctl.start(QStringLiteral(VELDARCTL_PATH), {"--local-port", "0", "--device", "127.0.0.1:" + port, "discover",
+                                               "--subnet", "127.0.0.0/24", "--seconds", "4"});
+    ASSERT_TRUE(ctl.waitForFinished(20000));
+    EXPECT_EQ(ctl.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(ctl.readAllStandardOutput()), "127.0.0.10\n127.0.0.20\n");
+    for (QProcess* sim : {&first, &second}) {
+        sim->kill();
+        sim->waitForFinished(2000);
+    }
+}
+
 }  // namespace
