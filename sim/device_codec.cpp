@@ -656,4 +656,56 @@ MixerState RandomDeviceState(unsigned seed) {
     return s;
 }
 
+
+MixerState DemoDeviceState() {
+    MixerState s;
+    ResetMixerState(s, Language::English);
+    s.deviceVersionText = "13";
+    static constexpr std::array<int32_t, kChannelCount> kFaders = {58, 60, 55, 57, 52, 50, 62, 54, 48, 56, 45, 40};
+    static constexpr std::array<int32_t, kChannelCount> kPans = {100, 100, 70, 130, 60, 140, 100, 85, 115, 100, 40, 160};
+    for (int i = 0; i < kExchangedInputs; ++i) {
+        InputStrip& in = s.inputs[static_cast<size_t>(i)];
+        in.peqOn = 1;
+        if (i < kChannelCount) {
+            in.volume = kFaders[static_cast<size_t>(i)];
+            in.pan = kPans[static_cast<size_t>(i)];
+            in.inputGain = std::min<int32_t>(PreampGainMaximum(i), 20 + 4 * i);
+            in.sendMain = 60;
+            in.sendAux[0] = 50 + i;
+        } else {
+            in.volume = 55;
+            in.outVolume = 50;
+            in.pan = 100;
+        }
+    }
+    // A vocal channel with some shaping: high-pass, a presence lift, gate and compressor.
+    InputStrip& vocal = s.inputs[0];
+    vocal.hpfOn = 1;
+    vocal.hpfFrequency = 100;
+    vocal.hpfSlope = 4;
+    vocal.peqBands[2].gain = 180;
+    vocal.peqBands[2].frequency = 3000;
+    vocal.peqBands[2].q = 14;
+    vocal.peqBands[0].gain = 130;
+    vocal.compOn = 1;
+    vocal.compThreshold = 40;
+    vocal.compRatio = 30;
+    vocal.gateOn = 1;
+    vocal.gateThreshold = 15;
+    s.inputs[1].peqBands[1].gain = 120;
+    s.inputs[3].phantom = 1;
+    s.inputs[4].phantom = 1;
+    for (int o = 0; o < kOutputStripCount; ++o) {
+        OutputStrip& out = s.outputs[static_cast<size_t>(o)];
+        out.geqOn = 1;
+        out.volume = o < 2 ? 60 : 55;
+        out.pan = 100;
+        out.limiterThreshold = 50;
+    }
+    s.outputs[0].geqBands[5].gain = 135;
+    s.outputs[1].geqBands[5].gain = 135;
+    s.outputs[2].geqBands[20].gain = 160;
+    return s;
+}
+
 }  // namespace veldar::sim

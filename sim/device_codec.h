@@ -25,6 +25,10 @@ std::string BuildMeterReport(const MixerState& state);
 // PEQ and graphic EQ on, both filter types 2, one balance for both MAIN sides.
 MixerState RandomDeviceState(unsigned seed);
 
+// A mixer as a sound check leaves it: faders up around unity, pans spread, EQ and dynamics
+// touched on some channels, nothing muted, every channel on its analogue input.
+MixerState DemoDeviceState();
+
 // Names of the fields a dump carries that differ between the two states, such as
 // "inputs.3.peqBands.2.gain" or "outputs.0.pan"; indices count from 0. Meters are not compared.
 std::vector<std::string> DiffExchangedFields(const MixerState& a, const MixerState& b);

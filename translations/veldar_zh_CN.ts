@@ -1,4 +1,420 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
+<context>
+    <name>MainTexts</name>
+    <message>
+        <source>Not a device address: %1</source>
+        <translation>不是设备地址：%1</translation>
+    </message>
+    <message>
+        <source>No network to search.</source>
+        <translation>没有可搜索的网络。</translation>
+    </message>
+    <message>
+        <source>Scene %1</source>
+        <translation>场景 %1</translation>
+    </message>
+    <message>
+        <source>DEVICE SETTING</source>
+        <translation>设备设置</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <comment>device page</comment>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>LIMIT</source>
+        <translation>LIMIT</translation>
+    </message>
+    <message>
+        <source>SHOW</source>
+        <translation>演示</translation>
+    </message>
+    <message>
+        <source>HELP</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>设备IP:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Confirm the device address</source>
+        <translation>确认设备地址</translation>
+    </message>
+    <message>
+        <source>SPAN TIME:</source>
+        <translation>时间间隔:</translation>
+    </message>
+    <message>
+        <source>Confirm the span time</source>
+        <translation>确认时间间隔</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Search progress</source>
+        <translation>搜索进度</translation>
+    </message>
+    <message>
+        <source>DEVICE IP</source>
+        <translation>设备IP</translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Devices found</source>
+        <translation>找到的设备</translation>
+    </message>
+    <message>
+        <source>LIMIT %1</source>
+        <translation>LIMIT %1</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save a scene</source>
+        <translation>保存场景</translation>
+    </message>
+    <message>
+        <source>NAME</source>
+        <translation>命名</translation>
+    </message>
+    <message>
+        <source>RECALL</source>
+        <translation>调用</translation>
+    </message>
+    <message>
+        <source>DELETE</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>LOCAL</source>
+        <translation>本地升级</translation>
+    </message>
+    <message>
+        <source>UPDATE</source>
+        <translation>远程升级</translation>
+    </message>
+    <message>
+        <source>RESET</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Update progress</source>
+        <translation>升级进度</translation>
+    </message>
+    <message>
+        <source>Device version</source>
+        <translation>设备版本</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>Member %1</source>
+        <translation>成员 %1</translation>
+    </message>
+    <message>
+        <source>Link %1</source>
+        <translation>联动 %1</translation>
+    </message>
+    <message>
+        <source>MUTE GROUP</source>
+        <translation>静音分组</translation>
+    </message>
+    <message>
+        <source>MUTE GROUP NAME</source>
+        <translation>静音分组名称</translation>
+    </message>
+    <message>
+        <source>CONTROL GROUP</source>
+        <translation>控制分组</translation>
+    </message>
+    <message>
+        <source>CONTROL GROUP NAME</source>
+        <translation>控制分组名称</translation>
+    </message>
+    <message>
+        <source>VIEW GROUP</source>
+        <translation>视图分组</translation>
+    </message>
+    <message>
+        <source>VIEW GROUP NAME</source>
+        <translation>视图分组名称</translation>
+    </message>
+    <message>
+        <source>CH1-8</source>
+        <translation>通道1-8</translation>
+    </message>
+    <message>
+        <source>CH9-12</source>
+        <translation>通道9-12</translation>
+    </message>
+    <message>
+        <source>EFFECT</source>
+        <translation>效果</translation>
+    </message>
+    <message>
+        <source>AUX</source>
+        <translation>辅助输出</translation>
+    </message>
+    <message>
+        <source>HOME</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>Selected strip</source>
+        <translation>选中的通道</translation>
+    </message>
+    <message>
+        <source>Selected control</source>
+        <translation>选中的控件</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>数值</translation>
+    </message>
+    <message>
+        <source>Frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>NAME:</source>
+        <translation>名称:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>PHANTOM</source>
+        <translation>幻象电源</translation>
+    </message>
+    <message>
+        <source>CH %1</source>
+        <translation>通道 %1</translation>
+    </message>
+    <message>
+        <source>48 V of %1</source>
+        <translation>%1 的 48V</translation>
+    </message>
+    <message>
+        <source>input %1</source>
+        <translation>输入 %1</translation>
+    </message>
+    <message>
+        <source>Show %1 at the right</source>
+        <translation>在右侧显示 %1</translation>
+    </message>
+    <message>
+        <source>SYSTEM</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>ABOUT VELDAR12 1.3(&amp;A)...</source>
+        <translation>关于 VELDAR12 1.3(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>GROUP</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <comment>side panel</comment>
+        <translation>静音分组</translation>
+    </message>
+    <message>
+        <source>VIEW</source>
+        <translation>VIEW</translation>
+    </message>
+    <message>
+        <source>CONTROL</source>
+        <comment>side panel</comment>
+        <translation>控制分组</translation>
+    </message>
+    <message>
+        <source>CLEAR MUTE</source>
+        <translation>清除静音</translation>
+    </message>
+    <message>
+        <source>CLEAR SOLO</source>
+        <translation>清除监听</translation>
+    </message>
+    <message>
+        <source>RETURN</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>View group %1</source>
+        <translation>视图分组 %1</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>SOLO</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>48V</source>
+        <translation>48V</translation>
+    </message>
+    <message>
+        <source>DYN</source>
+        <translation>动态</translation>
+    </message>
+    <message>
+        <source>EFFECT</source>
+        <comment>strip</comment>
+        <translation>效果</translation>
+    </message>
+    <message>
+        <source>MATRIX</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>SOURCE</source>
+        <translation>信号源</translation>
+    </message>
+    <message>
+        <source>ANALOG</source>
+        <translation>模拟</translation>
+    </message>
+    <message>
+        <source>Name of %1</source>
+        <translation>%1 的名称</translation>
+    </message>
+    <message>
+        <source>Fader of %1</source>
+        <translation>%1 的推子</translation>
+    </message>
+    <message>
+        <source>Pan of %1</source>
+        <translation>%1 的声像</translation>
+    </message>
+    <message>
+        <source>Mute of %1</source>
+        <translation>%1 的静音</translation>
+    </message>
+    <message>
+        <source>Solo of %1</source>
+        <translation>%1 的监听</translation>
+    </message>
+    <message>
+        <source>Meter of %1</source>
+        <translation>%1 的电平表</translation>
+    </message>
+    <message>
+        <source>Level of %1</source>
+        <translation>%1 的电平</translation>
+    </message>
+    <message>
+        <source>Pan value of %1</source>
+        <translation>%1 的声像值</translation>
+    </message>
+    <message>
+        <source>Source of %1</source>
+        <translation>%1 的信号源</translation>
+    </message>
+    <message>
+        <source>Gain of %1</source>
+        <translation>%1 的增益</translation>
+    </message>
+    <message>
+        <source>Gain value of %1</source>
+        <translation>%1 的增益值</translation>
+    </message>
+    <message>
+        <source>Equaliser of %1</source>
+        <translation>%1 的均衡</translation>
+    </message>
+    <message>
+        <source>Dynamics of %1</source>
+        <translation>%1 的动态</translation>
+    </message>
+    <message>
+        <source>Effects of %1</source>
+        <translation>%1 的效果</translation>
+    </message>
+    <message>
+        <source>Sends of %1</source>
+        <translation>%1 的发送</translation>
+    </message>
+    <message>
+        <source>GEQ</source>
+        <translation>增益均衡</translation>
+    </message>
+    <message>
+        <source>PRE FADER</source>
+        <translation>推子前</translation>
+    </message>
+    <message>
+        <source>POST FADER</source>
+        <translation>推子后</translation>
+    </message>
+    <message>
+        <source>PRE DSP</source>
+        <translation>DSP前</translation>
+    </message>
+    <message>
+        <source>output %1</source>
+        <translation>输出 %1</translation>
+    </message>
+    <message>
+        <source>Right meter of %1</source>
+        <translation>%1 的右电平表</translation>
+    </message>
+    <message>
+        <source>Pick-up point of %1</source>
+        <translation>%1 的拾取点</translation>
+    </message>
+    <message>
+        <source>Limiter of %1</source>
+        <translation>%1 的限幅器</translation>
+    </message>
+    <message>
+        <source>Graphic EQ of %1</source>
+        <translation>%1 的图示均衡</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::BarChart</name>
+    <message>
+        <source>Peak</source>
+        <translation>峰值</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::TransferGraphView</name>
+    <message>
+        <source>INPUT</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>输出</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::ValueLabel</name>
+    <message>
+        <source>OFF</source>
+        <translation>关</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,8 @@
 #include "ui/skin.h"
 
+#include <QPainter>
+#include <QWidget>
+
 namespace veldar::ui {
 
 namespace {
@@ -21,6 +24,14 @@ QFont Skin::MarkerFont() const { return PixelFont(markerFontFamily, markerFontPi
 const Skin& CurrentSkin() {
     static const Skin skin;
     return skin;
+}
+
+void PaintPanel(QWidget& panel) {
+    QPainter painter(&panel);
+    const Skin& skin = CurrentSkin();
+    painter.fillRect(panel.rect(), skin.window);
+    painter.setPen(skin.border);
+    painter.drawRect(panel.rect().adjusted(0, 0, -1, -1));
 }
 
 }  // namespace veldar::ui

@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+class QWidget;
+
 namespace veldar::ui {
 
 // Colours of one button state.
@@ -95,5 +97,8 @@ struct Skin {
 };
 
 const Skin& CurrentSkin();
+
+// The background and frame every overlay panel draws.
+void PaintPanel(QWidget& panel);
 
 }  // namespace veldar::ui

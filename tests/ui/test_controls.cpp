@@ -400,6 +400,9 @@ TEST(ValueLabelText, OffModesAndPlainText) {
 TEST(SkinButtonStates, HoverPressAndDisableChangeTheState) {
     SkinButton button("MUTE");
     button.resize(60, 24);
+    // Away from the pointer, so the window does not open under it and start hovered.
+    QCursor::setPos(QPoint(1500, 1000));
+    button.move(300, 300);
     button.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
     QSignalSpy clicked(&button, &QAbstractButton::clicked);

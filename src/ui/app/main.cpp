@@ -1,7 +1,67 @@
 // veldar: the desktop console.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QScreen>
+#include <QTextStream>
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/app/application.h"
+#include "ui/main/main_window.h"
+
+namespace {
+
+// Qt aborts with a long explanation when it finds no display; one line says it better.
+bool DisplayAvailable(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "-platform") return true;
+    }
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && *platform) return true;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+#else
+    return true;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (!DisplayAvailable(argc, argv)) {
+        std::fprintf(stderr, "veldar: no display to open the console on (set DISPLAY, or run veldarctl).\n");
+        return 1;
+    }
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("veldar"));
+    QApplication::setOrganizationName(QStringLiteral("veldar"));
+    QApplication::setApplicationVersion(QStringLiteral("1.3"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VELDAR12  1.3"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The VELDAR12 remote-control console."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption demo("demo", "Start a virtual mixer on loopback and connect to it.");
+    const QCommandLineOption device("device", "Mixer address, HOST or HOST:PORT.", "HOST[:PORT]");
+    const QCommandLineOption dataDir("data-dir", "Where presets, scenes and settings live.", "DIR");
+    const QCommandLineOption lang("lang", "Language: en or zh.", "en|zh");
+    const QCommandLineOption localPort("local-port", "Local UDP port (0 = any).", "N");
+    parser.addOptions({demo, device, dataDir, lang, localPort});
+    parser.process(app);
+
+    veldar::ui::StartOptions options;
+    options.demo = parser.isSet(demo);
+    options.device = parser.value(device);
+    options.dataDir = parser.value(dataDir);
+    options.language = parser.value(lang);
+    if (parser.isSet(localPort)) options.localPort = parser.value(localPort).toInt();
+
+    veldar::ui::Application console(options);
+    // Without a window manager "maximised" means nothing; take the screen's work area then.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) console.window().setGeometry(screen->availableGeometry());
+    console.window().showMaximized();
+    return app.exec();
 }

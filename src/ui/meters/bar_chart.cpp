@@ -35,8 +35,22 @@ void BarChart::SetSeriesCount(int count) {
 
 void BarChart::SetLevel(int series, double level) {
     if (series < 0 || series >= kMaxSeries) return;
+    const double old = series_[series].level;
+    if (old == level) return;
     series_[series].level = level;
-    update();
+    // Meters change many times a second: repaint only the band between the old and the new
+    // fill height, and the caption row at the top.
+    const QRect bar = BarRect(series);
+    if (bar.isEmpty()) return;
+    const Series& s = series_[series];
+    const auto fillTop = [&](double value) {
+        return bar.bottom() + 1 - static_cast<int>(bar.height() * FillFraction(value, s.minimum, s.maximum));
+    };
+    const int a = fillTop(old);
+    const int b = fillTop(level);
+    QRect dirty(bar.left(), std::min(a, b) - 1, bar.width(), std::abs(a - b) + 2);
+    dirty |= QRect(bar.left(), bar.top(), bar.width(), fontMetrics().height() + 2);
+    update(dirty);
 }
 
 double BarChart::Level(int series) const {

@@ -1,0 +1,97 @@
+#include "ui/app/application.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "sim/device_codec.h"
+#include "sim/virtual_mixer.h"
+#include "ui/main/main_window.h"
+
+namespace veldar::ui {
+
+QString DataFolder(const QString& dataDir) {
+    return dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) : dataDir;
+}
+
+QString ConfigFolder(const QString& dataDir) {
+    return dataDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) : dataDir;
+}
+
+Application::Application(const StartOptions& options, QObject* parent) : QObject(parent) {
+    settings_ = std::make_unique<Settings>(ConfigFolder(options.dataDir));
+    Language language = settings_->Lang();
+    if (options.language == QStringLiteral("zh")) language = Language::Chinese;
+    if (options.language == QStringLiteral("en")) language = Language::English;
+
+    ConsoleOptions consoleOptions;
+    consoleOptions.dataDir = DataFolder(options.dataDir);
+    consoleOptions.language = language;
+    consoleOptions.localPort = options.localPort >= 0 ? static_cast<quint16>(options.localPort)
+                                                      : (options.demo ? 0 : kDefaultDevicePort);
+    consoleOptions.deviceAddress = options.device.isEmpty() ? settings_->HostIp() : options.device;
+    if (options.demo) {
+        // A mixer of our own on loopback: an ephemeral port, so a real console can run beside it.
+        demoMixer_ = std::make_unique<sim::VirtualMixer>();
+        demoMixer_->State() = sim::DemoDeviceState();
+        demoMixer_->SetMeterRateHz(20);
+        if (demoMixer_->Bind(QHostAddress::LocalHost, 0)) {
+            consoleOptions.deviceAddress = QStringLiteral("127.0.0.1:%1").arg(demoMixer_->Port());
+        }
+    }
+    console_ = std::make_unique<Console>(consoleOptions);
+    if (!console_->DatabaseError().isEmpty()) {
+        QMetaObject::invokeMethod(console_.get(), [this] {
+            emit console_->message(console_->DatabaseError(), QString());
+        }, Qt::QueuedConnection);
+    }
+
+    if (language == Language::Chinese) SwitchLanguage(language);
+    window_ = std::make_unique<MainWindow>(*console_, *settings_);
+    connect(window_.get(), &MainWindow::languageRequested, this, &Application::SwitchLanguage);
+    connect(window_.get(), &MainWindow::aboutRequested, this, &Application::ShowAbout);
+    if (options.demo) console_->Connect();
+}
+
+Application::~Application() = default;
+
+void Application::SwitchLanguage(Language language) {
+    if (translated_) {
+        QCoreApplication::removeTranslator(&consoleTranslator_);
+        QCoreApplication::removeTranslator(&qtTranslator_);
+        translated_ = false;
+    }
+    if (language == Language::Chinese) {
+        // Qt's own dialogs (message box buttons) follow too, where its translations are installed.
+        if (qtTranslator_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(&qtTranslator_);
+        }
+        if (consoleTranslator_.load(QStringLiteral(":/i18n/veldar_zh_CN.qm"))) {
+            QCoreApplication::installTranslator(&consoleTranslator_);
+        }
+        translated_ = true;
+    }
+    console_->SetLanguage(language);
+    settings_->SetLang(language);
+}
+
+void Application::ShowAbout() {
+    QDialog dialog(window_.get());
+    dialog.setWindowTitle(QStringLiteral("VELDAR12"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* icon = new QLabel(&dialog);
+    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("VELDAR12  1.3"), &dialog), 0, Qt::AlignHCenter);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog.exec();
+}
+
+}  // namespace veldar::ui

@@ -1,0 +1,186 @@
+// The console's main window: a top bar (readout, page tabs, link lamp, HOME, mute and control
+// group buttons) over a strip area that shows one page of strips, a view group, or one of the
+// overlay panels, with the side panel at the right. It holds no parameter: every control calls
+// the Console and everything is redrawn from MixerState on the Console's signals.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "model/mixer_state.h"
+
+class QScrollArea;
+
+namespace veldar {
+class Console;
+}
+
+namespace veldar::ui {
+
+class DevicePanel;
+class GroupSetupPanel;
+class InputStripWidget;
+class OutputStripWidget;
+class PageTab;
+class PhantomPanel;
+class Settings;
+class SidePanel;
+class SkinButton;
+class StripWidget;
+class TextEntry;
+class ValueLabel;
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum ViewMode { kStripsView = 1, kInputEditorView = 2, kOutputEditorView = 3 };
+
+    MainWindow(Console& console, Settings& settings, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Page 1-4, shown output (1, 3-8; anything else places none), overlay 0-5.
+    void ShowPage(int page, int shownOutput, int overlay);
+    // View group 1-4, or 0 to go back to the current page.
+    void ShowViewGroup(int group);
+    // The selected strips beside an editor's place; `kind` as the strip buttons number them.
+    void ShowInputEditor(int input, int kind);
+    void ShowOutputEditor(int output, int kind);
+    // Every strip and the version text from MixerState.
+    void RefreshAllStrips();
+    void UpdateReadout();
+    // Editor buttons on the strips open editors once there are editors to open.
+    void SetEditorsAvailable(bool available);
+
+    // Layout and view.
+    int StripWidth() const { return stripWidth_; }
+    int StripHeight() const { return stripHeight_; }
+    int CurrentPage() const { return page_; }
+    int ShownOutput() const { return shownOutput_; }
+    int CurrentOverlay() const { return overlay_; }
+    int CurrentViewMode() const { return viewMode_; }
+    int CurrentViewGroup() const { return viewGroup_; }
+    int RowOffset() const { return rowOffset_; }
+    // Where an editor goes in the editor views, and which editor kind was asked for.
+    QRect EditorArea() const { return editorArea_; }
+    int CurrentEditorKind() const { return editorKind_; }
+
+    // The window's pieces, for tests and for the editors that come later.
+    InputStripWidget* InputStrip(int input) const { return inputs_[static_cast<size_t>(input)]; }
+    OutputStripWidget* OutputStrip(int output) const { return outputs_[static_cast<size_t>(output)]; }
+    // The strip widget of a readout strip number (inputs 0-17, outputs 18-27).
+    StripWidget* Strip(int strip) const;
+    InputStripWidget* SelectedInputStrip() const { return selectedInput_; }
+    OutputStripWidget* SelectedOutputStrip() const { return selectedOutput_; }
+    DevicePanel* Devices() const { return devicePanel_; }
+    SidePanel* Side() const { return sidePanel_; }
+    GroupSetupPanel* MuteSetup() const { return muteSetup_; }
+    GroupSetupPanel* ControlSetup() const { return controlSetup_; }
+    GroupSetupPanel* ViewSetup() const { return viewSetup_; }
+    PhantomPanel* PhantomPage() const { return phantomPanel_; }
+    TextEntry* ValueBox() const { return valueBox_; }
+    TextEntry* FrequencyBox() const { return frequencyBox_; }
+    ValueLabel* ReadoutName() const { return readoutName_; }
+    ValueLabel* ReadoutLabel() const { return readoutLabel_; }
+    ValueLabel* VersionLabel() const { return version_; }
+    PageTab* Tab(int page) const { return tabs_[static_cast<size_t>(page - 1)]; }
+    SkinButton* OnlineLamp() const { return lamp_; }
+    SkinButton* HomeButton() const { return home_; }
+    SkinButton* MuteGroupButton(int group) const { return muteGroups_[static_cast<size_t>(group - 1)]; }
+    SkinButton* ControlGroupButton(int group) const { return controlGroups_[static_cast<size_t>(group - 1)]; }
+    ValueLabel* MuteGroupCaption() const { return muteGroupCaption_; }
+    ValueLabel* ControlGroupCaption() const { return controlGroupCaption_; }
+    QScrollArea* ScrollArea() const { return scroll_; }
+
+signals:
+    void languageRequested(veldar::Language language);
+    void aboutRequested();
+    // An editor button of a strip, while editors are available.
+    void editorRequested(int strip, int kind);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildTopBar();
+    void BuildStrips();
+    void BuildPanels();
+    void ConnectConsole();
+    void Relabel();
+    void ApplyLayout(int clientWidth, int clientHeight);
+    void HideStripArea();
+    void PlaceRow(const std::vector<int>& strips);
+    void PlaceShownOutput();
+    void PlaceSide();
+    void PlaceOverlay(QWidget* panel);
+    void SizeCanvas();
+    void ShowStripsView();
+    void ToggleOverlay(int overlay);
+    void RefreshStrip(int strip);
+    void RefreshMeters();
+    void RefreshStatus();
+    void RefreshGroupButtons();
+    void RefreshSideOutputs();
+    void UpdateTabCopies(int strip);
+    void ScrollHome();
+    void DragStarted(int globalX);
+    void Dragged(int globalX);
+    QWidget* OverlayPanel(int overlay) const;
+    std::vector<int> CurrentRow() const;
+
+    Console& console_;
+    Settings& settings_;
+
+    QScrollArea* scroll_ = nullptr;
+    QWidget* canvas_ = nullptr;
+
+    ValueLabel* readoutName_ = nullptr;
+    ValueLabel* readoutLabel_ = nullptr;
+    TextEntry* valueBox_ = nullptr;
+    TextEntry* frequencyBox_ = nullptr;
+    std::array<PageTab*, 4> tabs_{};
+    ValueLabel* version_ = nullptr;
+    SkinButton* lamp_ = nullptr;
+    SkinButton* home_ = nullptr;
+    ValueLabel* muteGroupCaption_ = nullptr;
+    ValueLabel* controlGroupCaption_ = nullptr;
+    std::array<SkinButton*, kGroupCount> muteGroups_{};
+    std::array<SkinButton*, kGroupCount> controlGroups_{};
+    // The mute-group buttons latch: pressed once to engage, once more to release.
+    std::array<bool, kGroupCount> muteEngaged_{};
+
+    std::array<InputStripWidget*, kInputStripCount> inputs_{};
+    std::array<OutputStripWidget*, kOutputStripCount> outputs_{};
+    InputStripWidget* selectedInput_ = nullptr;
+    OutputStripWidget* selectedOutput_ = nullptr;
+    SidePanel* sidePanel_ = nullptr;
+    DevicePanel* devicePanel_ = nullptr;
+    GroupSetupPanel* muteSetup_ = nullptr;
+    GroupSetupPanel* viewSetup_ = nullptr;
+    GroupSetupPanel* controlSetup_ = nullptr;
+    PhantomPanel* phantomPanel_ = nullptr;
+
+    int stripWidth_ = 0;
+    int stripHeight_ = 0;
+    int page_ = 1;
+    int shownOutput_ = 1;
+    int overlay_ = 0;
+    int viewMode_ = kStripsView;
+    int viewGroup_ = 0;
+    int rowOffset_ = 0;
+    int dragStartX_ = 0;
+    int dragStartOffset_ = 0;
+    bool editorsAvailable_ = false;
+    QRect editorArea_;
+    int editorKind_ = 0;
+    bool closeStarted_ = false;
+    bool closeDone_ = false;
+    QTimer meterFrame_;
+    bool meterPending_ = false;
+    static constexpr int kMeterFrameMs = 40;
+};
+
+}  // namespace veldar::ui

@@ -1,0 +1,184 @@
+#include "ui/main/side_panel.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include "ui/controls/skin_button.h"
+#include "ui/controls/value_label.h"
+#include "ui/main/main_texts.h"
+#include "ui/main/overlay_kinds.h"
+#include "ui/skin.h"
+
+namespace veldar::ui {
+
+namespace {
+constexpr int kMargin = 6;
+constexpr int kButtonHeight = 30;
+constexpr int kGap = 4;
+}  // namespace
+
+SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("sidePanel"));
+    system_ = NewButton("system");
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("systemMenu"));
+    deviceAction_ = menu_->addAction(QString(), this, &SidePanel::deviceSettingRequested);
+    menu_->addSeparator();
+    // Each language is named in itself, so either can be found whatever is shown.
+    englishAction_ = menu_->addAction(QStringLiteral("English"), this,
+                                      [this] { emit languageRequested(Language::English); });
+    chineseAction_ = menu_->addAction(QStringLiteral("中文"), this,
+                                      [this] { emit languageRequested(Language::Chinese); });
+    menu_->addSeparator();
+    aboutAction_ = menu_->addAction(QString(), this, &SidePanel::aboutRequested);
+    connect(system_, &SkinButton::clicked, this,
+            [this] { menu_->popup(system_->mapToGlobal(QPoint(0, system_->height()))); });
+
+    groupCaption_ = new ValueLabel(this);
+    groupCaption_->setObjectName(QStringLiteral("groupCaption"));
+    mute_ = NewButton("muteSetup");
+    view_ = NewButton("viewSetup");
+    control_ = NewButton("controlSetup");
+    connect(mute_, &SkinButton::clicked, this, &SidePanel::muteSetupRequested);
+    connect(view_, &SkinButton::clicked, this, &SidePanel::viewSetupRequested);
+    connect(control_, &SkinButton::clicked, this, &SidePanel::controlSetupRequested);
+    for (int g = 0; g < 4; ++g) {
+        viewGroups_[static_cast<size_t>(g)] = NewButton("viewGroup");
+        SkinButton* b = viewGroups_[static_cast<size_t>(g)];
+        b->setObjectName(QStringLiteral("viewGroup%1").arg(g + 1));
+        b->setText(QString::number(g + 1));
+        connect(b, &SkinButton::clicked, this, [this, g] { emit viewGroupPressed(g + 1); });
+    }
+    clearMute_ = NewButton("clearMute");
+    clearSolo_ = NewButton("clearSolo");
+    phantom_ = NewButton("phantomPage");
+    connect(clearMute_, &SkinButton::clicked, this, &SidePanel::clearMuteRequested);
+    connect(clearSolo_, &SkinButton::clicked, this, &SidePanel::clearSoloRequested);
+    connect(phantom_, &SkinButton::clicked, this, &SidePanel::phantomRequested);
+    for (size_t i = 0; i < outputs_.size(); ++i) {
+        const int shown = i == 0 ? 1 : static_cast<int>(i) + 2;
+        outputs_[i] = NewButton("output");
+        outputs_[i]->setObjectName(QStringLiteral("showOutput%1").arg(shown));
+        connect(outputs_[i], &SkinButton::clicked, this, [this, shown] { emit outputChosen(shown); });
+    }
+    outputs_[0]->setText(QStringLiteral("LR"));
+    return_ = NewButton("return");
+    connect(return_, &SkinButton::clicked, this, &SidePanel::returnRequested);
+    Relabel();
+}
+
+SkinButton* SidePanel::NewButton(const char* objectName) {
+    auto* button = new SkinButton(QString(), this);
+    button->setObjectName(QString::fromLatin1(objectName));
+    return button;
+}
+
+SkinButton* SidePanel::Button(const QString& objectName) const {
+    return findChild<SkinButton*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void SidePanel::SetOverlayMark(int overlay) {
+    mute_->SetLit(overlay == kMuteSetupOverlay);
+    view_->SetLit(overlay == kViewSetupOverlay);
+    control_->SetLit(overlay == kControlSetupOverlay);
+    phantom_->SetLit(overlay == kPhantomOverlay);
+}
+
+void SidePanel::SetViewGroupMark(int group) {
+    for (int g = 0; g < 4; ++g) viewGroups_[static_cast<size_t>(g)]->SetLit(g + 1 == group);
+}
+
+void SidePanel::SetShownOutputMark(int shownOutput) {
+    for (size_t i = 0; i < outputs_.size(); ++i) {
+        const int shown = i == 0 ? 1 : static_cast<int>(i) + 2;
+        outputs_[i]->SetLit(shown == shownOutput);
+    }
+}
+
+void SidePanel::SetOutputNames(const std::array<QString, 6>& names) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        outputs_[i + 1]->setText(names[i]);
+        outputs_[i + 1]->setAccessibleName(MainTexts::tr("Show %1 at the right").arg(names[i]));
+    }
+}
+
+void SidePanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Relabel();
+    QWidget::changeEvent(event);
+}
+
+void SidePanel::Relabel() {
+    system_->setText(MainTexts::tr("SYSTEM"));
+    system_->setAccessibleName(MainTexts::tr("SYSTEM"));
+    deviceAction_->setText(MainTexts::tr("DEVICE SETTING"));
+    aboutAction_->setText(MainTexts::tr("ABOUT VELDAR12 1.3(&A)..."));
+    groupCaption_->SetPlainText(MainTexts::tr("GROUP"));
+    groupCaption_->setAccessibleName(MainTexts::tr("GROUP"));
+    const std::pair<SkinButton*, QString> labels[] = {
+        {mute_, MainTexts::tr("MUTE", "side panel")},
+        {view_, MainTexts::tr("VIEW")},
+        {control_, MainTexts::tr("CONTROL", "side panel")},
+        {clearMute_, MainTexts::tr("CLEAR MUTE")},
+        {clearSolo_, MainTexts::tr("CLEAR SOLO")},
+        {phantom_, MainTexts::tr("PHANTOM")},
+        {return_, MainTexts::tr("RETURN")},
+    };
+    for (const auto& [button, text] : labels) {
+        button->setText(text);
+        button->setAccessibleName(text);
+    }
+    for (int g = 0; g < 4; ++g) {
+        viewGroups_[static_cast<size_t>(g)]->setAccessibleName(MainTexts::tr("View group %1").arg(g + 1));
+    }
+    outputs_[0]->setAccessibleName(MainTexts::tr("Show %1 at the right").arg(QStringLiteral("LR")));
+}
+
+void SidePanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutControls();
+}
+
+void SidePanel::LayoutControls() {
+    const int w = width() - 2 * kMargin;
+    const int half = (w - kGap) / 2;
+    int y = kMargin;
+    const auto full = [&](QWidget* widget, int height = kButtonHeight) {
+        widget->setGeometry(kMargin, y, w, height);
+        y += height + kGap;
+    };
+    const auto pair = [&](QWidget* left, QWidget* right) {
+        left->setGeometry(kMargin, y, half, kButtonHeight);
+        if (right) right->setGeometry(kMargin + half + kGap, y, w - half - kGap, kButtonHeight);
+        y += kButtonHeight + kGap;
+    };
+    full(system_);
+    y += kGap;
+    full(groupCaption_, 20);
+    full(mute_);
+    full(view_);
+    full(control_);
+    pair(viewGroups_[0], viewGroups_[1]);
+    pair(viewGroups_[2], viewGroups_[3]);
+    y += kGap;
+    full(clearMute_);
+    full(clearSolo_);
+    full(phantom_);
+    y += kGap;
+    full(outputs_[0]);
+    pair(outputs_[1], outputs_[2]);
+    pair(outputs_[3], outputs_[4]);
+    pair(outputs_[5], outputs_[6]);
+    y += kGap;
+    full(return_);
+}
+
+void SidePanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const Skin& skin = CurrentSkin();
+    painter.fillRect(rect(), skin.panel);
+    painter.setPen(skin.border);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace veldar::ui

@@ -1,0 +1,694 @@
+// The main window driven through its real widgets, against a virtual mixer on loopback.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTranslator>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <map>
+
+#include "console/console.h"
+#include "console/maintenance_actions.h"
+#include "link/outbound.h"
+#include "sim/virtual_mixer.h"
+#include "tests/support/wait.h"
+#include "ui/app/settings.h"
+#include "ui/controls/skin_button.h"
+#include "ui/controls/skin_dropdown.h"
+#include "ui/controls/skin_slider.h"
+#include "ui/controls/text_entry.h"
+#include "ui/controls/value_label.h"
+#include "ui/main/device_panel.h"
+#include "ui/main/group_panel.h"
+#include "ui/main/main_layout.h"
+#include "ui/main/main_window.h"
+#include "ui/main/name_dialog.h"
+#include "ui/main/page_tab.h"
+#include "ui/main/phantom_panel.h"
+#include "ui/main/side_panel.h"
+#include "ui/main/strip_widgets.h"
+#include "ui/meters/bar_chart.h"
+
+namespace veldar::ui {
+namespace {
+
+using test::Pump;
+using test::WaitUntil;
+
+void Click(QWidget* widget) {
+    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// The message box on show, if any: "messageBox" for information, "questionBox" for OK/Cancel.
+QMessageBox* OpenBox(const QString& name = QStringLiteral("messageBox")) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box && box->isVisible() && box->objectName() == name) return box;
+    }
+    return nullptr;
+}
+
+// Waits for a message box, closes it and gives its text; empty when none came.
+QString TakeMessage(int timeoutMs = 2000) {
+    QMessageBox* box = nullptr;
+    WaitUntil([&] { return (box = OpenBox()) != nullptr; }, timeoutMs);
+    if (!box) return {};
+    const QString text = box->text();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    Pump(10);
+    return text;
+}
+
+void Choose(SkinDropDown* list, int row) {
+    list->ShowPopup();
+    QListWidget* items = list->PopupList();
+    ASSERT_TRUE(items && items->isVisible());
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(row)).center());
+}
+
+// The first visible top-level widget of a type, e.g. the NAME dialog.
+template <class T>
+T* OpenWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+    }
+    return nullptr;
+}
+
+void AnswerNameDialog(const QString& text) {
+    NameDialog* dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (dialog = OpenWindow<NameDialog>()) != nullptr; }, 2000));
+    dialog->Field()->setText(text);
+    Click(dialog->findChild<SkinButton*>(QStringLiteral("nameOk")));
+    Pump(10);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() : settings(configDir.path()), console(Options()), window(console, settings) {}
+
+    ConsoleOptions Options() {
+        ConsoleOptions o;
+        o.dataDir = dataDir.path();
+        o.localPort = 0;
+        o.clock = &clock;
+        return o;
+    }
+
+    void Show(int width = 1920, int height = 1080) {
+        window.resize(width, height);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Pump(20);
+    }
+
+    // Through the device panel: the address with OK, then CONNECT.
+    void ConnectFromPanel() {
+        ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+        Click(window.OnlineLamp());
+        ASSERT_EQ(window.CurrentOverlay(), 1);
+        DevicePanel* panel = window.Devices();
+        panel->AddressBox()->setText(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+        Click(panel->AddressOk());
+        Click(panel->ConnectButton());
+        ASSERT_TRUE(WaitUntil([&] { return console.Online() && mixer.StreamingMeters(); }));
+        Pump(30);
+        mixer.ClearReceived();
+    }
+
+    // Frames the mixer took, once `count` have come.
+    std::vector<std::string> Received(std::size_t count) {
+        EXPECT_TRUE(WaitUntil([&] { return mixer.Received().size() >= count; }))
+            << "got " << mixer.Received().size() << " of " << count;
+        Pump(30);
+        return mixer.Received();
+    }
+
+    std::string Frame(char letter, int n) { return BuildOutboundFrame(console.State(), {letter, n}); }
+
+    // Drags a vertical fader from its thumb to `position`, through one pixel in between.
+    void DragFader(SkinSlider* fader, int position) {
+        const QPoint start = fader->ThumbRect().center();
+        const int x = start.x();
+        const int end = fader->ThumbCentre(position);
+        QTest::mousePress(fader, Qt::LeftButton, {}, start);
+        QTest::mouseMove(fader, QPoint(x, (start.y() + end) / 2));
+        QTest::mouseMove(fader, QPoint(x, end));
+        QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(x, end));
+    }
+
+    QTemporaryDir dataDir;
+    QTemporaryDir configDir;
+    ManualClock clock;
+    sim::VirtualMixer mixer;
+    Settings settings;
+    Console console;
+    MainWindow window;
+};
+
+TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
+    struct Case {
+        int width, height, strip, stripHeight;
+    };
+    for (const Case& c : {Case{1920, 1080, 182, 970}, Case{800, 600, 120, 700}, Case{2100, 1300, 200, 1190}}) {
+        Show(c.width, c.height);
+        const int w = window.StripWidth();
+        EXPECT_EQ(w, c.strip) << c.width;
+        EXPECT_EQ(window.StripHeight(), c.stripHeight) << c.height;
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(window.InputStrip(i)->geometry(), QRect(i * (w + 2), kStripTop, w, c.stripHeight)) << i;
+        }
+        EXPECT_EQ(window.OutputStrip(0)->x(), 8 * w + 16) << "MAIN stands at the right";
+        EXPECT_EQ(window.Side()->geometry(), QRect(9 * w + 18, kStripTop, w, c.stripHeight));
+        // An overlay covers the strips up to the side panel.
+        Click(window.Side()->Button(QStringLiteral("phantomPage")));
+        EXPECT_EQ(window.PhantomPage()->geometry(), QRect(0, kStripTop, 9 * w + 18, c.stripHeight));
+        EXPECT_FALSE(window.InputStrip(0)->isVisible());
+        Click(window.Side()->Button(QStringLiteral("phantomPage")));
+        EXPECT_EQ(window.CurrentOverlay(), 0);
+        EXPECT_TRUE(window.InputStrip(0)->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, PagesAndTheOutputsRowScrollByDragging) {
+    Show();
+    const int w = window.StripWidth();
+    Click(window.Tab(2));
+    EXPECT_EQ(window.CurrentPage(), 2);
+    EXPECT_TRUE(window.Tab(2)->Marked());
+    EXPECT_FALSE(window.InputStrip(0)->isVisible());
+    EXPECT_EQ(window.InputStrip(15)->x(), 7 * (w + 2));
+
+    // Ten outputs in eight places: the row moves in strip steps, never past either end.
+    Click(window.Tab(4));
+    EXPECT_TRUE(window.OutputStrip(7)->isVisible());
+    EXPECT_FALSE(window.OutputStrip(8)->isVisible());
+    StripWidget* grip = window.OutputStrip(3);
+    const QPoint from(grip->width() / 2, grip->height() - 3);  // below the controls
+    QTest::mousePress(grip, Qt::LeftButton, {}, from);
+    QTest::mouseMove(grip, from - QPoint(w + 2 + 10, 0));
+    EXPECT_EQ(window.RowOffset(), 1);
+    QTest::mouseMove(grip, from - QPoint(5 * (w + 2), 0));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, from - QPoint(5 * (w + 2), 0));
+    EXPECT_EQ(window.RowOffset(), 2);
+    EXPECT_FALSE(window.OutputStrip(1)->isVisible());
+    EXPECT_EQ(window.OutputStrip(2)->x(), 0);
+    EXPECT_EQ(window.OutputStrip(9)->x(), 7 * (w + 2));
+    // A tab starts its page from the left again.
+    Click(window.Tab(4));
+    EXPECT_EQ(window.RowOffset(), 0);
+    EXPECT_EQ(window.OutputStrip(0)->x(), 0);
+}
+
+TEST_F(MainWindowTest, ConnectFromTheDevicePanelGoesOnlineAndMetersMove) {
+    Show();
+    ConnectFromPanel();
+    EXPECT_EQ(settings.HostIp(), QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    // CONNECT returns to the first page, where the meters run.
+    EXPECT_EQ(window.CurrentOverlay(), 0);
+    EXPECT_EQ(window.CurrentPage(), 1);
+    EXPECT_EQ(window.OnlineLamp()->text(), "ONLINE");
+    EXPECT_TRUE(window.OnlineLamp()->Lit());
+    EXPECT_EQ(window.Devices()->ConnectButton()->text(), "DISCONNECT");
+    EXPECT_TRUE(WaitUntil([&] {
+        return window.InputStrip(0)->Meter()->Level(0) > 0 && window.Tab(1)->Meter(0) > 0;
+    }));
+    // Online, the lamp no longer opens the device panel.
+    Click(window.OnlineLamp());
+    EXPECT_EQ(window.CurrentOverlay(), 0);
+
+    window.ShowPage(1, 1, 1);
+    Click(window.Devices()->ConnectButton());
+    EXPECT_FALSE(console.Online());
+    EXPECT_EQ(window.Devices()->ConnectButton()->text(), "CONNECT");
+    EXPECT_EQ(window.Devices()->StatusLabel()->Text(), "OFFLINE");
+    EXPECT_EQ(window.OnlineLamp()->text(), "OFFLINE");
+}
+
+TEST_F(MainWindowTest, ClosingWhileOnlineStopsTheMetersBeforeTheWindowGoes) {
+    Show();
+    ConnectFromPanel();
+    window.close();
+    EXPECT_TRUE(window.isVisible()) << "the window waits for the link";
+    ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+    EXPECT_EQ(mixer.ReceivedCount('Q'), 1);
+    EXPECT_EQ(mixer.Received().back(), "%Q,01,00,25E0#");
+    EXPECT_FALSE(console.Online());
+}
+
+TEST_F(MainWindowTest, AnAddressThatIsNoAddressIsNeitherUsedNorStored) {
+    Show();
+    Click(window.OnlineLamp());
+    window.Devices()->AddressBox()->setText(QStringLiteral("10.0.0.7"));
+    Click(window.Devices()->AddressOk());
+    window.Devices()->AddressBox()->setText(QStringLiteral("not an address"));
+    Click(window.Devices()->AddressOk());
+    EXPECT_FALSE(TakeMessage().isEmpty());
+    EXPECT_EQ(settings.HostIp(), "10.0.0.7");
+    EXPECT_EQ(console.Link().DeviceAddressText(), "10.0.0.7");
+}
+
+TEST_F(MainWindowTest, FaderDragSendsAtEveryStepAndOnceMoreOnRelease) {
+    Show();
+    ConnectFromPanel();
+    SkinSlider* fader = window.InputStrip(2)->Fader();
+    DragFader(fader, 10);
+    EXPECT_EQ(console.State().inputs[2].volume, 60);
+    const auto frames = Received(3);
+    for (const std::string& f : frames) EXPECT_EQ(f.substr(0, 6), "%A,01,") << f;
+    // The drag's last step and the release both carry the final level.
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames[frames.size() - 2], Frame('A', 3));
+    EXPECT_EQ(frames.back(), Frame('A', 3));
+    EXPECT_EQ(mixer.State().inputs[2].volume, 60);
+    EXPECT_EQ(window.InputStrip(2)->findChild<ValueLabel*>(QStringLiteral("faderValue"))->Text(), "0dB");
+    EXPECT_EQ(window.Tab(1)->Volume(2), 60) << "the page tab keeps a copy";
+    EXPECT_EQ(window.ReadoutName()->Text(), "CH 3");
+    EXPECT_EQ(window.ValueBox()->text(), "0dB");
+}
+
+TEST_F(MainWindowTest, ControlGroupSetUpOnItsPanelLinksTheFaders) {
+    Show();
+    ConnectFromPanel();
+    SidePanel* side = window.Side();
+    Click(side->Button(QStringLiteral("controlSetup")));
+    GroupSetupPanel* setup = window.ControlSetup();
+    ASSERT_TRUE(setup->isVisible());
+    Click(setup->GroupButton(1));
+    Click(setup->InputButton(0));
+    Click(setup->InputButton(1));
+    Click(setup->SwitchButton(3));  // VOL
+    ASSERT_EQ(setup->SwitchButton(3)->text(), "VOL");
+    EXPECT_TRUE(setup->SwitchButton(3)->Lit());
+    EXPECT_EQ(console.State().controlGroups[0].switches[kSwitchVol], 1);
+    // A channel belongs to one control group only.
+    Click(setup->GroupButton(2));
+    Click(setup->InputButton(0));
+    EXPECT_EQ(TakeMessage(), "Already select");
+    EXPECT_EQ(console.State().controlGroups[1].channels[0], 0);
+    Click(side->Button(QStringLiteral("controlSetup")));
+    EXPECT_EQ(window.CurrentOverlay(), 0);
+
+    Click(window.ControlGroupButton(1));
+    EXPECT_TRUE(window.ControlGroupButton(1)->Lit());
+    EXPECT_TRUE(window.InputStrip(1)->NameButton()->Lit()) << "a linked strip shows its group";
+    EXPECT_FALSE(window.InputStrip(2)->NameButton()->Lit());
+    mixer.ClearReceived();
+    SkinSlider* fader = window.InputStrip(0)->Fader();
+    const QPoint start = fader->ThumbRect().center();
+    QTest::mousePress(fader, Qt::LeftButton, {}, start);
+    QTest::mouseMove(fader, QPoint(start.x(), fader->ThumbCentre(20)));
+    Pump(60);
+    for (const std::string& f : mixer.Received()) EXPECT_EQ(f.substr(0, 9), "%A,01,01,") << "only CH 1 during the drag";
+    EXPECT_EQ(console.State().inputs[1].volume, 50) << "the member follows on screen";
+    mixer.ClearReceived();
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, QPoint(start.x(), fader->ThumbCentre(20)));
+    const auto frames = Received(2);
+    EXPECT_EQ(frames, (std::vector<std::string>{Frame('A', 1), Frame('A', 2)}));
+}
+
+TEST_F(MainWindowTest, TypedValuesGoThroughTheReadoutBoxes) {
+    Show();
+    ConnectFromPanel();
+    console.Select(2, 3);
+    EXPECT_EQ(window.ReadoutName()->Text(), "CH 3");
+    window.ValueBox()->setText(QStringLiteral("25"));
+    QTest::keyClick(window.ValueBox(), Qt::Key_Return);
+    EXPECT_EQ(console.State().inputs[2].volume, 70) << "+25 dB is held at +10";
+    EXPECT_EQ(Received(1), std::vector<std::string>{Frame('A', 3)});
+    EXPECT_EQ(window.ValueBox()->text(), "10dB");
+    EXPECT_EQ(window.InputStrip(2)->Fader()->Position(), 0);
+
+    // A parametric graph point takes its frequency from the second box.
+    console.Select(0, 23);
+    EXPECT_EQ(window.FrequencyBox()->text(), "500");
+    window.FrequencyBox()->setText(QStringLiteral("800"));
+    QTest::keyClick(window.FrequencyBox(), Qt::Key_Enter);
+    EXPECT_EQ(console.State().inputs[0].peqBands[1].frequency, 800);
+    EXPECT_EQ(window.FrequencyBox()->text(), "800");
+}
+
+TEST_F(MainWindowTest, StripControlsChangeTheirStrip) {
+    Show();
+    InputStripWidget* ch1 = window.InputStrip(0);
+    const auto& in = console.State().inputs[0];
+    Click(ch1->MuteButton());
+    Click(ch1->SoloButton());
+    Click(ch1->PhantomButton());
+    EXPECT_EQ(in.mute, 1);
+    EXPECT_EQ(in.solo, 1);
+    EXPECT_EQ(in.phantom, 1);
+    EXPECT_TRUE(ch1->MuteButton()->Lit());
+    EXPECT_TRUE(ch1->PhantomButton()->Lit());
+    QTest::mouseDClick(ch1->PanKnob(), Qt::LeftButton, {}, ch1->PanKnob()->rect().center());
+    EXPECT_EQ(in.pan, 100);
+    ch1->GainSlider()->setFocus();
+    QTest::keyClick(ch1->GainSlider(), Qt::Key_Home);
+    EXPECT_EQ(in.inputGain, 60) << "the top of the gain slider is the most gain";
+    QTest::keyClick(window.InputStrip(7)->GainSlider(), Qt::Key_Home);
+    EXPECT_EQ(console.State().inputs[7].inputGain, 20) << "channels 7-12 reach 20";
+
+    // MAIN's MUTE mutes both sides.
+    Click(window.OutputStrip(0)->MuteButton());
+    EXPECT_EQ(console.State().outputs[0].mute, 1);
+    EXPECT_EQ(console.State().outputs[1].mute, 1);
+    // AUX 1 at the right of the page, its pick-up point from the list.
+    Click(window.Side()->Button(QStringLiteral("showOutput3")));
+    OutputStripWidget* aux1 = window.OutputStrip(2);
+    ASSERT_TRUE(aux1->isVisible());
+    EXPECT_FALSE(window.OutputStrip(0)->isVisible());
+    EXPECT_EQ(aux1->x(), 8 * window.StripWidth() + 16);
+    Choose(aux1->PickupList(), 2);
+    EXPECT_EQ(console.State().outputs[2].pickupPoint, 3);
+    EXPECT_EQ(aux1->PickupList()->CurrentText(), "PRE DSP");
+
+    // CLEAR MUTE and CLEAR SOLO take everything back.
+    Click(window.Side()->Button(QStringLiteral("clearMute")));
+    Click(window.Side()->Button(QStringLiteral("clearSolo")));
+    EXPECT_EQ(in.mute, 0);
+    EXPECT_EQ(in.solo, 0);
+    EXPECT_EQ(console.State().outputs[0].mute, 0);
+    EXPECT_FALSE(ch1->MuteButton()->Lit());
+
+    // The 48 V page switches the same flag as the strip's button.
+    Click(window.Side()->Button(QStringLiteral("phantomPage")));
+    ASSERT_TRUE(window.PhantomPage()->Button(1)->Lit());
+    Click(window.PhantomPage()->Button(1));
+    EXPECT_EQ(in.phantom, 0);
+    EXPECT_FALSE(window.PhantomPage()->Button(1)->Lit());
+}
+
+TEST_F(MainWindowTest, EditorButtonsOpenTheEditorViewOnceEditorsExist) {
+    Show();
+    EXPECT_FALSE(window.InputStrip(2)->DynamicsButton()->isEnabled());
+    window.SetEditorsAvailable(true);
+    QSignalSpy requested(&window, &MainWindow::editorRequested);
+    Click(window.InputStrip(2)->DynamicsButton());
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_EQ(requested[0][0].toInt(), 2);
+    EXPECT_EQ(requested[0][1].toInt(), 1);
+    EXPECT_EQ(window.CurrentViewMode(), MainWindow::kInputEditorView);
+    const int w = window.StripWidth();
+    EXPECT_EQ(window.SelectedInputStrip()->Strip(), 2);
+    EXPECT_EQ(window.SelectedInputStrip()->geometry(), QRect(0, kStripTop, w, window.StripHeight()));
+    EXPECT_EQ(window.SelectedOutputStrip()->x(), 8 * w + 16);
+    EXPECT_FALSE(window.InputStrip(2)->isVisible());
+    EXPECT_EQ(console.SelectedCode(), 0);
+    // The strip beside the editor is a working strip of its own.
+    Click(window.SelectedInputStrip()->MuteButton());
+    EXPECT_EQ(console.State().inputs[2].mute, 1);
+    EXPECT_TRUE(window.InputStrip(2)->MuteButton()->Lit());
+
+    Click(window.SelectedOutputStrip()->GraphicEqButton());
+    EXPECT_EQ(window.CurrentViewMode(), MainWindow::kOutputEditorView);
+    EXPECT_EQ(window.SelectedOutputStrip()->Strip(), 18);
+    Click(window.HomeButton());
+    EXPECT_EQ(window.CurrentViewMode(), MainWindow::kStripsView);
+    EXPECT_TRUE(window.InputStrip(2)->isVisible());
+}
+
+TEST_F(MainWindowTest, RenamingAStripKeepsFifteenBytes) {
+    Show();
+    Click(window.InputStrip(0)->NameButton());
+    auto* menu = window.InputStrip(0)->findChild<QMenu*>(QStringLiteral("nameMenu"));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "NAME");
+    menu->actions()[0]->trigger();
+    AnswerNameDialog(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    EXPECT_EQ(NameText(console.State().inputs[0].stripName), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(window.InputStrip(0)->NameButton()->text(), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(window.ReadoutName()->Text(), "ABCDEFGHIJKLMNO");
+}
+
+TEST_F(MainWindowTest, ADanteInputTakenElsewhereIsRefusedWithAMessage) {
+    Show();
+    Choose(window.InputStrip(1)->SourceList(), 2);
+    EXPECT_EQ(console.State().inputs[1].source, 2);
+    EXPECT_EQ(OpenBox(), nullptr);
+    Choose(window.InputStrip(4)->SourceList(), 2);
+    EXPECT_EQ(TakeMessage(), QString::fromUtf8("已经设了Dante输入源"));
+    EXPECT_EQ(console.State().inputs[4].source, 0);
+    EXPECT_EQ(window.InputStrip(4)->SourceList()->CurrentIndex(), 0) << "the list goes back";
+    // Any number of channels may take the analogue input.
+    Choose(window.InputStrip(1)->SourceList(), 0);
+    Choose(window.InputStrip(4)->SourceList(), 0);
+    EXPECT_EQ(OpenBox(), nullptr);
+}
+
+TEST_F(MainWindowTest, SceneSavedRenamedRecalledAndDeletedFromTheShowPage) {
+    Show();
+    window.Side()->SystemMenu()->actions().front()->trigger();  // DEVICE SETTING
+    ASSERT_EQ(window.CurrentOverlay(), 1);
+    DevicePanel* panel = window.Devices();
+    Click(panel->TabButton(DevicePanel::Tab::Show));
+    EXPECT_FALSE(panel->SceneButton(0)->isVisible());
+    console.ReleaseFader(0, 10);
+    Click(panel->SaveSceneButton());
+    ASSERT_TRUE(panel->SceneButton(0)->isVisible());
+    EXPECT_EQ(panel->SceneButton(0)->text(), "1:SAVE1");
+    EXPECT_FALSE(panel->SceneButton(1)->isVisible());
+
+    const auto command = [&](int action) {
+        Click(panel->SceneButton(0));
+        ASSERT_TRUE(panel->SceneMenu()->isVisible());
+        panel->SceneMenu()->actions()[action]->trigger();
+        panel->SceneMenu()->hide();
+    };
+    command(0);  // NAME
+    AnswerNameDialog(QStringLiteral("Live"));
+    EXPECT_EQ(panel->SceneButton(0)->text(), "1:Live");
+
+    console.ReleaseFader(0, 40);
+    command(1);  // RECALL
+    EXPECT_EQ(console.State().inputs[0].volume, 60);
+    EXPECT_EQ(window.InputStrip(0)->Fader()->Position(), 10);
+    EXPECT_EQ(window.CurrentOverlay(), 0) << "a recall shows the mixer again";
+
+    window.ShowPage(1, 1, 1);
+    command(2);  // DELETE
+    EXPECT_FALSE(panel->SceneButton(0)->isVisible());
+}
+
+TEST_F(MainWindowTest, SearchListsTheMixerAndAClickMakesItTheDevice) {
+    Show();
+    ASSERT_TRUE(mixer.Bind(QHostAddress(QStringLiteral("127.0.0.23")), 0));
+    console.Finder().SetDevicePort(mixer.Port());
+    console.Finder().SetSendIntervalMs(1);
+    DevicePanel* panel = window.Devices();
+    panel->SetSearchSubnet(ParseSubnet(QStringLiteral("127.0.0.23/30")));
+    Click(window.OnlineLamp());
+    Click(panel->SearchButton());
+    QTreeWidget* list = panel->DeviceList();
+    ASSERT_TRUE(WaitUntil([&] { return list->topLevelItemCount() == 1 && !console.Finder().Sweeping(); }, 5000));
+    Pump(20);
+    EXPECT_FALSE(panel->SearchProgress()->isVisible()) << "the bar goes with the sweep";
+    QTreeWidgetItem* row = list->topLevelItem(0);
+    EXPECT_EQ(row->text(0), "127.0.0.23");
+    EXPECT_EQ(row->text(1), QString::number(mixer.Port()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    const QString address = QStringLiteral("127.0.0.23:%1").arg(mixer.Port());
+    EXPECT_EQ(panel->AddressBox()->text(), address);
+    EXPECT_EQ(settings.HostIp(), address);
+    EXPECT_EQ(console.Link().DeviceAddressText(), address);
+    Click(panel->ConnectButton());
+    EXPECT_TRUE(WaitUntil([&] { return console.Online(); }));
+}
+
+TEST_F(MainWindowTest, MuteAndViewGroupsFromTheirPanels) {
+    Show();
+    // Mute group 1 holds CH 3 and MAIN.
+    Click(window.Side()->Button(QStringLiteral("muteSetup")));
+    GroupSetupPanel* mute = window.MuteSetup();
+    Click(mute->GroupButton(1));
+    Click(mute->InputButton(2));
+    Click(mute->OutputButton(0));
+    EXPECT_FALSE(mute->OutputButton(1)->isVisible()) << "MAIN's second side has no button";
+    mute->NameBox()->setText(QStringLiteral("Band"));
+    QTest::keyClick(mute->NameBox(), Qt::Key_Return);
+    EXPECT_EQ(NameText(console.State().muteGroups[0].name), "Band");
+    Click(window.Side()->Button(QStringLiteral("viewSetup")));
+    EXPECT_EQ(window.CurrentOverlay(), 3) << "one set-up panel replaces the other";
+    GroupSetupPanel* view = window.ViewSetup();
+    Click(view->GroupButton(2));
+    Click(view->InputButton(1));
+    Click(view->InputButton(9));
+    Click(window.Side()->Button(QStringLiteral("return")));
+
+    Click(window.MuteGroupButton(1));
+    EXPECT_TRUE(window.MuteGroupButton(1)->Lit());
+    EXPECT_EQ(console.State().inputs[2].mute, 1);
+    EXPECT_EQ(console.State().outputs[1].mute, 1);
+    EXPECT_TRUE(window.InputStrip(2)->MuteButton()->Lit());
+    Click(window.MuteGroupButton(1));
+    EXPECT_EQ(console.State().inputs[2].mute, 0);
+    EXPECT_FALSE(window.MuteGroupButton(1)->Lit());
+
+    // View group 2: only its members, from the left; the page tabs wait.
+    Click(window.Side()->Button(QStringLiteral("viewGroup2")));
+    const int w = window.StripWidth();
+    EXPECT_EQ(window.CurrentViewGroup(), 2);
+    EXPECT_EQ(window.InputStrip(1)->x(), 0);
+    EXPECT_EQ(window.InputStrip(9)->x(), w + 2);
+    EXPECT_FALSE(window.InputStrip(0)->isVisible());
+    Click(window.Tab(2));
+    EXPECT_EQ(window.CurrentViewGroup(), 2);
+    EXPECT_FALSE(window.InputStrip(8)->isVisible());
+    Click(window.Side()->Button(QStringLiteral("viewGroup2")));
+    EXPECT_EQ(window.CurrentViewGroup(), 0);
+    EXPECT_TRUE(window.InputStrip(0)->isVisible());
+    EXPECT_FALSE(window.InputStrip(9)->isVisible());
+
+    // The tables are kept for the next run.
+    Console again(Options());
+    EXPECT_EQ(again.State().viewGroups[1].members[9], 1);
+    EXPECT_EQ(NameText(again.State().muteGroups[0].name), "Band");
+}
+
+TEST_F(MainWindowTest, LocalUpdateAsksWhenTheVersionIsUnreadAndShowsItsProgress) {
+    Show();
+    ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+    mixer.SetFaults({.answerOnlyNthZ = 99});  // the version request goes unanswered
+    for (const auto& [name, size] : {std::pair{"Rarevuv-Eraro12.bin", 1500}, std::pair{"12KDSP-21489.bin", 500}}) {
+        QFile image(QDir(dataDir.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(QByteArray(size, '\x5a'));
+    }
+    FirmwareTiming fast;
+    fast.versionSettleMs = 0;
+    fast.versionAnswerMs = 300;
+    fast.drainPauseMs = 5;
+    fast.startQuietMs = 20;
+    fast.endQuietMs = 20;
+    fast.betweenImagesMs = 0;
+    console.Maintenance().SetTiming(fast);
+
+    Click(window.OnlineLamp());
+    DevicePanel* panel = window.Devices();
+    // The update takes the address as typed, confirmed or not.
+    panel->AddressBox()->setText(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    Click(panel->TabButton(DevicePanel::Tab::Help));
+    Click(panel->LocalButton());
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (question = OpenBox(QStringLiteral("questionBox"))) != nullptr; }, 5000));
+    EXPECT_EQ(TakeMessage(), "Get version error.");
+    EXPECT_EQ(question->text(), QString::fromUtf8("If do you continue to update the device？"));
+    QTest::mouseClick(question->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_EQ(TakeMessage(10000), "Update successfully.");
+    EXPECT_FALSE(console.Maintenance().Busy());
+    ASSERT_EQ(mixer.Firmware().Images().size(), 2u);
+    EXPECT_TRUE(mixer.Firmware().Images()[1].checksumValid);
+    // The bar ends full on the last image: one block of data and checksum.
+    EXPECT_EQ(panel->UpdateProgress()->value(), panel->UpdateProgress()->maximum());
+    EXPECT_EQ(panel->OtherVersionLabel()->Text(), QString::fromUtf8("Local version：1.1"));
+    EXPECT_EQ(settings.HostIp(), QString::fromLatin1(kDefaultDeviceAddress)) << "typed, not stored";
+}
+
+TEST_F(MainWindowTest, ResetFromTheHelpPageRestoresDefaultsAndSaysSo) {
+    Show();
+    console.ReleaseFader(3, 0);
+    Click(window.MuteGroupButton(2));
+    Click(window.OnlineLamp());
+    DevicePanel* panel = window.Devices();
+    // LIMIT keeps its toggles while other pages are shown.
+    Click(panel->TabButton(DevicePanel::Tab::Limit));
+    Click(panel->LimitButton(0));
+    Click(panel->LimitButton(27));
+    Click(panel->LimitButton(0));
+    EXPECT_FALSE(panel->LimitFlag(0));
+    EXPECT_TRUE(panel->LimitFlag(27));
+    EXPECT_TRUE(panel->LimitButton(27)->Lit());
+    Click(panel->TabButton(DevicePanel::Tab::Help));
+    EXPECT_FALSE(panel->LimitButton(27)->isVisible());
+    EXPECT_EQ(panel->DeviceVersionLabel()->Text(), QString::fromUtf8("Current version：0.0"));
+    EXPECT_EQ(panel->OtherVersionLabel()->Text(), QString::fromUtf8("Local version：1.1"));
+    Click(panel->ResetButton());
+    EXPECT_EQ(TakeMessage(), "Reset successfully.");
+    EXPECT_EQ(console.State().inputs[3].volume, 60);
+    EXPECT_EQ(window.InputStrip(3)->Fader()->Position(), 10);
+    EXPECT_EQ(window.CurrentOverlay(), 0);
+    EXPECT_EQ(window.CurrentPage(), 1);
+    EXPECT_FALSE(window.MuteGroupButton(2)->Lit()) << "a reset releases the mute groups";
+}
+
+// Chinese for the labels this test reads, as the translation file gives them.
+class ChineseLabels : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* disambiguation, int) const override {
+        if (qstrcmp(context, "MainTexts") != 0) return {};
+        static const std::map<std::pair<std::string, std::string>, const char*> kTexts = {
+            {{"CH1-8", ""}, "通道1-8"},          {{"AUX", ""}, "辅助输出"},
+            {{"HOME", ""}, "主页"},              {{"MUTE GROUP", ""}, "静音分组"},
+            {{"SYSTEM", ""}, "系统"},            {{"MUTE", "side panel"}, "静音分组"},
+            {{"MUTE", ""}, "静音"},              {{"DEVICE SETTING", ""}, "设备设置"},
+            {{"CONNECT", "device page"}, "连接"}, {{"PRE FADER", ""}, "推子前"},
+        };
+        const auto it = kTexts.find({source, disambiguation ? disambiguation : ""});
+        return it == kTexts.end() ? QString() : QString::fromUtf8(it->second);
+    }
+};
+
+TEST_F(MainWindowTest, SwitchingToChineseRelabelsTheWindowStripsAndPanels) {
+    Show();
+    // The shipped translation when it has these labels, else the same texts from the table.
+    QTranslator shipped;
+    ChineseLabels table;
+    const bool useShipped = shipped.load(QStringLiteral(":/i18n/veldar_zh_CN.qm")) &&
+                            !shipped.translate("MainTexts", "CH1-8").isEmpty();
+    QTranslator* translator = useShipped ? static_cast<QTranslator*>(&shipped) : &table;
+    QCoreApplication::installTranslator(translator);
+    console.SetLanguage(Language::Chinese);
+    Pump(30);
+    EXPECT_EQ(window.Tab(1)->text(), QString::fromUtf8("通道1-8"));
+    EXPECT_EQ(window.Tab(4)->text(), QString::fromUtf8("辅助输出"));
+    EXPECT_EQ(window.HomeButton()->text(), QString::fromUtf8("主页"));
+    EXPECT_EQ(window.MuteGroupCaption()->Text(), QString::fromUtf8("静音分组"));
+    EXPECT_EQ(window.Side()->SystemButton()->text(), QString::fromUtf8("系统"));
+    EXPECT_EQ(window.Side()->Button(QStringLiteral("muteSetup"))->text(), QString::fromUtf8("静音分组"));
+    EXPECT_EQ(window.InputStrip(0)->MuteButton()->text(), QString::fromUtf8("静音"));
+    EXPECT_EQ(window.OutputStrip(0)->PickupList()->Items().front(), QString::fromUtf8("推子前"));
+    EXPECT_EQ(window.Devices()->findChild<ValueLabel*>(QStringLiteral("heading"))->Text(), QString::fromUtf8("设备设置"));
+    EXPECT_EQ(window.Devices()->TabButton(DevicePanel::Tab::Connect)->text(), QString::fromUtf8("连接"));
+    // Texts the console gives follow its language.
+    EXPECT_EQ(window.OnlineLamp()->text(), QString::fromUtf8("离线"));
+    EXPECT_EQ(window.Devices()->ConnectButton()->text(), QString::fromUtf8("连接"));
+    EXPECT_EQ(window.VersionLabel()->Text(), QString::fromUtf8("当前版本：0.0"));
+    EXPECT_EQ(window.InputStrip(0)->NameButton()->text(), QString::fromUtf8("通道 1"));
+    EXPECT_EQ(window.ReadoutName()->Text(), QString::fromUtf8("通道 1"));
+
+    QCoreApplication::removeTranslator(translator);
+    console.SetLanguage(Language::English);
+    Pump(30);
+    EXPECT_EQ(window.Tab(1)->text(), "CH1-8");
+    EXPECT_EQ(window.InputStrip(0)->MuteButton()->text(), "MUTE");
+    EXPECT_EQ(window.OnlineLamp()->text(), "OFFLINE");
+    EXPECT_EQ(window.InputStrip(0)->NameButton()->text(), "CH 1");
+}
+
+TEST_F(MainWindowTest, SystemMenuAsksForAboutAndLanguage) {
+    Show();
+    QSignalSpy about(&window, &MainWindow::aboutRequested);
+    QSignalSpy language(&window, &MainWindow::languageRequested);
+    QStringList texts;
+    for (QAction* action : window.Side()->SystemMenu()->actions()) {
+        texts << action->text();
+        if (action->text() == QString::fromUtf8("中文") || action->text().startsWith("ABOUT")) action->trigger();
+    }
+    EXPECT_TRUE(texts.contains("ABOUT VELDAR12 1.3(&A)..."));
+    EXPECT_EQ(about.count(), 1);
+    ASSERT_EQ(language.count(), 1);
+    EXPECT_EQ(language[0][0].value<Language>(), Language::Chinese);
+    EXPECT_EQ(window.windowTitle(), "VELDAR12  1.3");
+}
+
+}  // namespace
+}  // namespace veldar::ui
