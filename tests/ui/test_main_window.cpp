@@ -12,6 +12,8 @@
 #include <QTranslator>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include "model/scales.h"
 #include <map>
 
 #include "console/console.h"
@@ -334,6 +336,15 @@ TEST_F(MainWindowTest, TypedValuesGoThroughTheReadoutBoxes) {
     QTest::keyClick(window.FrequencyBox(), Qt::Key_Enter);
     EXPECT_EQ(console.State().inputs[0].peqBands[1].frequency, 800);
     EXPECT_EQ(window.FrequencyBox()->text(), "800");
+
+    // Text being typed survives a refresh of the same control, not a change of control.
+    console.Select(2, 3);
+    window.ValueBox()->setFocus();
+    QTest::keyClicks(window.ValueBox(), QStringLiteral("-1"));
+    console.UpdateReadout();
+    EXPECT_EQ(window.ValueBox()->text(), "10dB-1") << "the operator's keys stay";
+    console.Select(4, 3);
+    EXPECT_EQ(window.ValueBox()->text(), QString::fromStdString(FormatValue(Scale::Level, console.State().inputs[4].volume)));
 }
 
 TEST_F(MainWindowTest, StripControlsChangeTheirStrip) {

@@ -125,9 +125,14 @@ void MainWindow::BuildTopBar() {
     frequencyBox_->setObjectName(QStringLiteral("frequencyBox"));
     frequencyBox_->setGeometry(146, 42, 140, 28);
     frequencyBox_->SetTag(1);
-    connect(valueBox_, &TextEntry::enterPressed, this, [this] { console_.TypeValue(valueBox_->text(), false); });
-    connect(frequencyBox_, &TextEntry::enterPressed, this,
-            [this] { console_.TypeValue(frequencyBox_->text(), true); });
+    connect(valueBox_, &TextEntry::enterPressed, this, [this] {
+        valueBox_->setModified(false);
+        console_.TypeValue(valueBox_->text(), false);
+    });
+    connect(frequencyBox_, &TextEntry::enterPressed, this, [this] {
+        frequencyBox_->setModified(false);
+        console_.TypeValue(frequencyBox_->text(), true);
+    });
 
     for (int p = 1; p <= 4; ++p) {
         auto* tab = new PageTab(kTabSlots[static_cast<size_t>(p - 1)], canvas_);
@@ -613,8 +618,14 @@ void MainWindow::UpdateReadout() {
     const Readout& r = console_.CurrentReadout();
     readoutName_->SetPlainText(r.name);
     readoutLabel_->SetPlainText(r.label);
-    valueBox_->setText(r.value);
-    frequencyBox_->setText(r.frequency);
+    // Text the operator is typing stays until Enter, unless another control is selected.
+    const bool sameControl = readoutStrip_ == console_.SelectedStrip() && readoutCode_ == console_.SelectedCode();
+    readoutStrip_ = console_.SelectedStrip();
+    readoutCode_ = console_.SelectedCode();
+    for (TextEntry* box : {valueBox_, frequencyBox_}) {
+        if (sameControl && box->hasFocus() && box->isModified()) continue;
+        box->setText(box == valueBox_ ? r.value : r.frequency);
+    }
 }
 
 // ---- Language ----

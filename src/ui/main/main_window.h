@@ -181,6 +181,8 @@ private:
     QTimer meterFrame_;
     bool meterPending_ = false;
     static constexpr int kMeterFrameMs = 40;
+    int readoutStrip_ = -1;
+    int readoutCode_ = -1;
 };
 
 }  // namespace veldar::ui
