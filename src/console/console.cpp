@@ -71,6 +71,8 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     maintenance_->SetDownloadFolder(dataDir_);
     connect(maintenance_.get(), &MaintenanceActions::notice, this, &Console::message);
     connect(maintenance_.get(), &MaintenanceActions::stateReset, this, [this] {
+        // The reset cleared the group set-up too; the next run starts from that.
+        if (!dataDir_.isEmpty()) SaveGroups();
         UpdateReadout();
         emit allChanged();
     });
