@@ -107,13 +107,13 @@ void BM_RunningConsoleWithMeters(benchmark::State& state) {
     console.window().resize(1920, 1080);
     console.window().show();
     console.console().Connect();
-    Run(1500);  // connected, meters streaming
+    Run(3000);  // connected, the first full redraw done, meters streaming
     double share = 0, resident = 0;
     for (auto _ : state) {
         const double cpu = CpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        Run(10000);
+        Run(20000);
         share = (CpuSeconds() - cpu) / (static_cast<double>(wall.elapsed()) / 1000.0) * 100.0;
         resident = ResidentMegabytes();
     }

@@ -180,7 +180,7 @@ private:
     bool closeDone_ = false;
     QTimer meterFrame_;
     bool meterPending_ = false;
-    static constexpr int kMeterFrameMs = 40;
+    static constexpr int kMeterFrameMs = 50;
     int readoutStrip_ = -1;
     int readoutCode_ = -1;
 };
