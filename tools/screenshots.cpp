@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "ui/app/application.h"
+#include "ui/main/group_panel.h"
 #include "ui/main/main_window.h"
+#include "ui/controls/skin_button.h"
 #include "ui/main/overlay_kinds.h"
 
 namespace {
@@ -50,7 +52,14 @@ int main(int argc, char** argv) {
     window.ShowPage(1, 1, veldar::ui::kDeviceOverlay);
     Settle(300);
     ok &= Save(window, out + "/device-panel-en.png");
+    // A control group being set up: the vocal pair, linked on level and EQ.
     window.ShowPage(1, 1, veldar::ui::kControlSetupOverlay);
+    veldar::ui::GroupSetupPanel* setup = window.ControlSetup();
+    setup->GroupButton(1)->click();
+    setup->InputButton(0)->click();
+    setup->InputButton(1)->click();
+    setup->SwitchButton(0)->click();
+    setup->SwitchButton(3)->click();
     Settle(300);
     ok &= Save(window, out + "/group-setup-en.png");
 
