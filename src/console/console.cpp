@@ -691,11 +691,12 @@ void Console::ToggleEffectMute(int input, bool output) {
 
 // ---- Limiter editor ----
 
-void Console::SendLimiterFrames(int output) {
+void Console::SendOutputBlock(char letter, int output) {
+    // MAIN's two sides carry the same block: both frames go, numbers 1 and 2.
     if (output == 0) {
-        SendAll({{'D', 1}, {'D', 2}});
+        SendAll({{letter, 1}, {letter, 2}});
     } else {
-        Send({'D', output + 1});
+        Send({letter, output + 1});
     }
 }
 
@@ -706,7 +707,7 @@ void Console::SetLimiterValue(int output, int code, int32_t raw) {
     *control->field = std::clamp(raw, range.min, range.max);
     if (control->mirror) *control->mirror = *control->field;
     Select(kFirstOutputStrip + output, code);
-    SendLimiterFrames(output);
+    SendOutputBlock('D', output);
     ChangedOutput(output);
     if (output == 0) ChangedOutput(1);
     Propagate(kFirstOutputStrip + output, kSwitchGate);
@@ -715,7 +716,7 @@ void Console::SetLimiterValue(int output, int code, int32_t raw) {
 void Console::ToggleLimiter(int output) {
     Out(output).limiterOn = Out(output).limiterOn ? 0 : 1;
     if (output == 0) Out(1).limiterOn = Out(0).limiterOn;
-    SendLimiterFrames(output);
+    SendOutputBlock('D', output);
     ChangedOutput(output);
     Propagate(kFirstOutputStrip + output, kSwitchGate);
 }
@@ -731,30 +732,22 @@ void Console::ResetLimiter(int output) {
         out.limiterGain = 0;
         ChangedOutput(o);
     }
-    SendLimiterFrames(output);
+    SendOutputBlock('D', output);
     Propagate(kFirstOutputStrip + output, kSwitchGate);
 }
 
 // ---- Graphic EQ editor ----
 
-void Console::SendGeqFrames(int output) {
-    if (output == 0) {
-        SendAll({{'H', 1}, {'H', 2}});
-    } else {
-        Send({'H', output + 1});
-    }
-}
-
 void Console::SendGeqThrottled(int output) {
     if (!drawMode_) {
-        SendGeqFrames(output);
+        SendOutputBlock('H', output);
         return;
     }
     // DRAW sweeps many bands: one frame per span time at most.
     const int64_t now = clock_->NowMs();
     if (now - lastGeqSendMs_ <= spanTimeMs_) return;
     lastGeqSendMs_ = now;
-    SendGeqFrames(output);
+    SendOutputBlock('H', output);
 }
 
 void Console::SetGeqBand(int output, int band, double db) {
@@ -773,7 +766,7 @@ void Console::EndGeqDrag(int output) {
     // The last position of a DRAW sweep must reach the device too.
     if (drawMode_) {
         lastGeqSendMs_ = clock_->NowMs();
-        SendGeqFrames(output);
+        SendOutputBlock('H', output);
         Propagate(kFirstOutputStrip + output, kSwitchEq);
     }
     ChangedOutput(output);
@@ -784,7 +777,7 @@ void Console::ResetGeq(int output) {
         for (PeqBand& b : Out(o).geqBands) b.gain = 150;
         ChangedOutput(o);
     }
-    SendGeqFrames(output);
+    SendOutputBlock('H', output);
     Propagate(kFirstOutputStrip + output, kSwitchEq);
 }
 
@@ -793,7 +786,7 @@ void Console::CenterGeqBand(int output, int band) {
     Out(output).geqBands[static_cast<size_t>(band)].gain = 150;
     if (output == 0) Out(1).geqBands[static_cast<size_t>(band)].gain = 150;
     Select(kFirstOutputStrip + output, band + 5);
-    SendGeqFrames(output);
+    SendOutputBlock('H', output);
     ChangedOutput(output);
     Propagate(kFirstOutputStrip + output, kSwitchEq, {LinkedPart::GraphicBand, band});
 }
@@ -801,7 +794,7 @@ void Console::CenterGeqBand(int output, int band) {
 void Console::ToggleGeq(int output) {
     Out(output).geqOn = Out(output).geqOn ? 0 : 1;
     if (output == 0) Out(1).geqOn = Out(0).geqOn;
-    SendGeqFrames(output);
+    SendOutputBlock('H', output);
     ChangedOutput(output);
     Propagate(kFirstOutputStrip + output, kSwitchEq);
 }

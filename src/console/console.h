@@ -191,8 +191,7 @@ private:
     void PropagateFilter(int input, bool highPass);
     void PropagateWholePeq(int input);
     void StoreFader(int strip, int position);
-    void SendLimiterFrames(int output);
-    void SendGeqFrames(int output);
+    void SendOutputBlock(char letter, int output);
     void SendGeqThrottled(int output);
     // The control-group step that follows an action on a strip.
     void Propagate(int strip, ControlSwitch category, LinkedBlock block = {}, bool sendFrames = true);

@@ -171,6 +171,8 @@ std::string BuildOutboundFrame(const MixerState& state, const OutboundCommand& c
     return BuildFrame(command.letter, f);
 }
 
+std::string StateRequestFrame() { return BuildFrame('Z', {Hex2(kUnitNumber)}); }
+
 std::vector<OutboundCommand> FullStateSequence() {
     std::vector<OutboundCommand> seq;
     seq.reserve(237);

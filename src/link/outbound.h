@@ -34,6 +34,9 @@ std::string BuildOutboundFrame(const MixerState& state, const OutboundCommand& c
 // The full-state push, 237 commands in wire order.
 std::vector<OutboundCommand> FullStateSequence();
 
+// "%Z,01,F143#": the state request, which carries no value of the state.
+std::string StateRequestFrame();
+
 inline constexpr const char* kSearchRequestFrame = "%R,01,00,30A0#";
 
 // Pause after a frame sent on its own: the device needs time after a state request and after

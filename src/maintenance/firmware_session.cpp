@@ -8,6 +8,7 @@
 #include <span>
 
 #include "link/frame_codec.h"
+#include "link/outbound.h"
 #include "link/inbound.h"
 
 namespace veldar {
@@ -87,7 +88,7 @@ bool FirmwareChannel::Send(std::string_view datagram) {
 std::optional<std::string> FirmwareChannel::ReadDeviceVersion() {
     std::string stale;
     TakePending(stale, 0);  // meter reports from before the link went down
-    if (!Send(BuildFrame('Z', {Hex2(1)}))) return std::nullopt;
+    if (!Send(StateRequestFrame())) return std::nullopt;
     Pause(timing_.versionSettleMs);
     if (!WaitForData(timing_.versionAnswerMs)) return std::nullopt;
     std::string text;

@@ -25,6 +25,17 @@ int CountSet(const std::array<int32_t, N>& flags) {
         std::count_if(flags.begin(), flags.end(), [](int32_t f) { return f != 0; }));
 }
 
+// Fader and mute, which inputs and outputs hold alike.
+template <class Strip>
+bool CopyLevel(const Strip& s, Strip& d, LinkedPart part) {
+    if (part != LinkedPart::Whole && part != LinkedPart::Level && part != LinkedPart::Mute) {
+        return false;
+    }
+    if (part != LinkedPart::Mute) d.volume = s.volume;
+    if (part != LinkedPart::Level) d.mute = s.mute;
+    return true;
+}
+
 bool CopyInput(const InputStrip& s, InputStrip& d, int target, ControlSwitch category,
                const LinkedBlock& block) {
     const LinkedPart part = block.part;
@@ -68,11 +79,7 @@ bool CopyInput(const InputStrip& s, InputStrip& d, int target, ControlSwitch cat
             d.compGain = s.compGain;
             return true;
         case kSwitchVol:
-            if (part != LinkedPart::Whole && part != LinkedPart::Level && part != LinkedPart::Mute)
-                return false;
-            if (part != LinkedPart::Mute) d.volume = s.volume;
-            if (part != LinkedPart::Level) d.mute = s.mute;
-            return true;
+            return CopyLevel(s, d, part);
         case kSwitchMatrix:
             if (part != LinkedPart::Whole && part != LinkedPart::BusSends &&
                 part != LinkedPart::EffectSends)
@@ -128,11 +135,7 @@ bool CopyOutput(const OutputStrip& s, OutputStrip& d, ControlSwitch category,
             d.limiterGain = s.limiterGain;
             return true;
         case kSwitchVol:
-            if (part != LinkedPart::Whole && part != LinkedPart::Level && part != LinkedPart::Mute)
-                return false;
-            if (part != LinkedPart::Mute) d.volume = s.volume;
-            if (part != LinkedPart::Level) d.mute = s.mute;
-            return true;
+            return CopyLevel(s, d, part);
         case kSwitchSolo:
             if (part != LinkedPart::Whole) return false;
             d.solo = s.solo;
