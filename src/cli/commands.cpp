@@ -469,30 +469,29 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     int result = kOk;
     if (command == "dump") {
         out << QJsonDocument(StateToJson(console.State())).toJson(QJsonDocument::Indented);
-    } else if (command == "get" || command == "set") {
-        StateField field = FindStateField(console.State(), args[1]);
-        if (!field.value) {
+    } else if (command == "get") {
+        const auto field = FindField(console.State(), args[1].toStdString());
+        if (!field) {
             err << "veldarctl: no such field: " << args[1] << Qt::endl;
             result = kUsage;
-        } else if (command == "get") {
-            out << *field.value << Qt::endl;
         } else {
-            int value = 0;
-            if (!ParseInt(args[2], value)) {
-                err << "veldarctl: not a number: " << args[2] << Qt::endl;
-                result = kUsage;
-            } else {
-                *field.value = value;
-                if (field.mirror) *field.mirror = value;
-                if (!field.commands.empty()) console.Link().SendPaced(field.commands, kLoopPauseMs);
-            }
+            out << *field->value << Qt::endl;
+        }
+    } else if (command == "set") {
+        int value = 0;
+        if (!ParseInt(args[2], value)) {
+            err << "veldarctl: not a number: " << args[2] << Qt::endl;
+            result = kUsage;
+        } else if (const Status set = console.SetField(args[1], value); !set) {
+            err << "veldarctl: " << set.error() << Qt::endl;
+            result = kUsage;
         }
     } else if (command == "mute-group") {
         console.EngageMuteGroup(args[1].toInt(), args[2] == "on");
     } else if (command == "clear-mute") {
-        console.ClearMute();
+        console.Strips().ClearMute();
     } else if (command == "clear-solo") {
-        console.ClearSolo();
+        console.Strips().ClearSolo();
     } else if (command == "push") {
         console.PushFullState();
     } else if (command == "meters") {

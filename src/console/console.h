@@ -1,6 +1,15 @@
 // What every control of the console does, without widgets. The desktop window and veldarctl
 // both drive this object; it owns MixerState and the link, stores each change, sends what
 // follows while online and tells the views what to refresh.
+//
+// How this layer reports errors:
+// - A control action called with an argument out of range (a caller's bug) returns false,
+//   changes and sends nothing, and is logged (VELDAR_CHECK in checks.h; fatal in debug builds).
+// - What the operator must read (a Dante input already taken, a database failure, "CANNOT
+//   CONNECT.") goes out as the `message` signal, in the current language, through tr().
+// - Library and maintenance operations return `Status` / `Result<T>` (library_result.h) with
+//   the text to show; those results are [[nodiscard]] where ignoring one would hide a failure.
+// - Link failures arrive as DeviceLink signals and are passed on as messages.
 #pragma once
 
 #include <QObject>
@@ -10,9 +19,17 @@
 #include <optional>
 
 #include "console/control_codes.h"
+#include "console/dynamics_actions.h"
+#include "console/effect_actions.h"
+#include "console/geq_actions.h"
+#include "console/limiter_actions.h"
+#include "console/peq_actions.h"
+#include "console/sends_actions.h"
+#include "console/strip_actions.h"
 #include "link/clock.h"
 #include "link/device_link.h"
 #include "link/discovery.h"
+#include "library/library_result.h"
 #include "model/groups.h"
 #include "model/mixer_state.h"
 
@@ -38,9 +55,8 @@ struct Readout {
     QString frequency;  // the frequency box, for the parametric graph points
 };
 
-// Editor kinds of an input strip and of an output strip.
-enum class InputEditor { Dynamics = 1, Peq = 2, Effects = 3, Sends = 4 };
-enum class OutputEditor { Limiter = 1, GraphicEq = 2 };
+// The processing editors: four on an input strip, two on an output strip.
+enum class EditorKind { Dynamics, Peq, Effects, Sends, Limiter, GraphicEq };
 
 class Console : public QObject {
     Q_OBJECT
@@ -74,14 +90,15 @@ public:
     bool StartSearch(const Subnet& subnet) { return discovery_->StartSearch(subnet); }
     // A device picked from the search list becomes the device address.
     bool SelectDevice(const QString& address);
-    int SpanTimeMs() const { return spanTimeMs_; }
+    int SpanTimeMs() const;
     // The span-time box: text that is no number gives 0.
     void SetSpanTime(const QString& text);
 
     // Selection and readout.
     int SelectedStrip() const { return selectedStrip_; }
     int SelectedCode() const { return selectedCode_; }
-    void Select(int strip, int code);
+    // False for a strip out of range.
+    bool Select(int strip, int code);
     const Readout& CurrentReadout() const { return readout_; }
     void UpdateReadout();
     // Typed entry on the selected control; the frequency box when `frequencyBox`.
@@ -89,80 +106,34 @@ public:
     // Typed entry on any strip and control code; false when the strip has no such code.
     bool TypeEntry(int strip, int code, const QString& text, bool frequencyBox = false);
 
-    // Strip windows; `strip` as the readout numbers it (0-17 inputs, 18-27 outputs).
-    void MoveFader(int strip, int position);     // during a drag
-    void ReleaseFader(int strip, int position);  // end of a drag, or a key step
-    void SetPan(int strip, int value);
-    void CenterPan(int strip) { SetPan(strip, 100); }
-    void SetGainPosition(int input, int position);
-    void ToggleMute(int strip);
-    void ToggleSolo(int strip);
-    void TogglePhantom(int input);
-    // The sixteen-button 48 V page: button n (1-16).
-    void TogglePhantomPage(int n);
-    // False (and the message) when another channel already takes that Dante input.
-    bool SelectSource(int input, int row);
-    void RenameStrip(int strip, const QString& name);
-    void SelectPickup(int output, int row);
-    void ClearMute();
-    void ClearSolo();
+    // The controls, one action class per area. Every action checks its arguments: a strip,
+    // band, point or code out of range changes nothing, sends nothing and returns false.
+    StripActions& Strips() { return *strips_; }
+    PeqActions& Peq() { return *peq_; }
+    DynamicsActions& Dynamics() { return *dynamics_; }
+    EffectActions& Effects() { return *effects_; }
+    LimiterActions& Limiter() { return *limiter_; }
+    GeqActions& Geq() { return *geq_; }
+    SendsActions& Sends() { return *sends_; }
+
     // The mute-group and control-group buttons of the top bar (group 1-4).
     void EngageMuteGroup(int group, bool on);
     void EngageControlGroup(int group, bool on);
     // Keeps the group tables for the next run; call after a set-up dialog changed them.
     bool SaveGroups();
 
-    // Parametric EQ editor.
-    void SetPeqGain(int input, int band, int32_t raw);
-    void SetPeqFrequencyPosition(int input, int band, int position);
-    void SetPeqQPosition(int input, int band, int position);
-    void ToggleShelf(int input, int band);  // band 1 (low shelf) or 4 (high shelf)
-    void SetFilterFrequencyPosition(int input, bool highPass, int position);
-    void ToggleFilter(int input, bool highPass);
-    void SetFilterSlopeRow(int input, bool highPass, int row);
-    void TogglePolarity(int input);
-    void ResetPeq(int input);
-    void ToggleBypass(int input);
-    bool BypassOn() const { return bypass_.has_value(); }
-    // A graph point dragged: band 1-5, or 0 for the high-pass and 6 for the low-pass point.
-    void DragPeqPoint(int input, int point, double hertz, double db);
-    // The editor's 50 ms timer: sends a pending drag once it has rested 200 ms.
-    void PeqTimerTick();
+    // One field by its path ("inputs.2.volume"), in raw steps: stored (with MAIN's second
+    // side), and its frames sent while online. A path that names no field or a value outside
+    // the field's range is refused with a message and changes nothing. No group step: a
+    // script names every field it wants.
+    Status SetField(const QString& path, int32_t value);
 
-    // Dynamics editor (code 51-58 knobs).
-    void SetDynamicsValue(int input, int code, int32_t raw);
-    void ToggleGate(int input);
-    void ToggleCompressor(int input);
-    // Transfer graphs: point 0 sets the threshold; gate point 1 stores the kept gate value.
-    void DragGatePoint(int input, int point, double levelDb, double otherLevelDb = 0);
-    void DragCompressorPoint(int input, double levelDb);
-
-    // Effects editor (codes 62-70 knobs), resets, INPUT/OUTPUT faders and MUTEs.
-    void SetEffectValue(int code, int32_t raw);
-    void ResetReverb();
-    void ResetDelay();
-    void MoveEffectFader(int input, bool output, int position);
-    void ToggleEffectMute(int input, bool output);
-
-    // Limiter editor (codes 41-45 knobs).
-    void SetLimiterValue(int output, int code, int32_t raw);
-    void ToggleLimiter(int output);
-    void ResetLimiter(int output);
-
-    // Graphic EQ editor.
-    void SetGeqBand(int output, int band, double db);
-    void SetDrawMode(bool on) { drawMode_ = on; }
-    bool DrawMode() const { return drawMode_; }
-    void EndGeqDrag(int output);
-    void ResetGeq(int output);
-    void CenterGeqBand(int output, int band);
-    void ToggleGeq(int output);
-
-    // Sends page (fader 0-10: MAIN, AUX 1-4, DANTE 1-4, Delay, Reverb).
-    void MoveSendFader(int input, int fader, int32_t level);
-    void ToggleSendMute(int input, int fader);
-    bool SendMuted(int input, int fader) const;
-    int32_t SendFaderLevel(int input, int fader) const;
+    // Used by the action classes.
+    void SendFrames(const std::vector<OutboundCommand>& frames, int pauseMs = kLoopPauseMs);
+    void NotifyStripChanged(const StripRef& strip);
+    void ShowMessage(const QString& text, const QString& caption = QString()) {
+        emit message(text, caption);
+    }
 
     // The whole state to the device (after a scene recall or a reset).
     void PushFullState() { link_->PushFullState(); }
@@ -180,21 +151,8 @@ signals:
     void message(const QString& text, const QString& caption);
 
 private:
-    // Sends while online; frames of several commands are paced `pauseMs` apart.
-    void SendAll(const std::vector<OutboundCommand>& commands, int pauseMs = kLoopPauseMs);
-    void Send(const OutboundCommand& command);
-    void ChangedInput(int input) { emit stripChanged(input); }
-    void ChangedOutput(int output) { emit stripChanged(kFirstOutputStrip + output); }
-    void SendPeqBand(int input, int band);
-    void SendFilter(int input, bool highPass, int limit);
-    void SendWholePeq(int input);
-    void PropagateFilter(int input, bool highPass);
-    void PropagateWholePeq(int input);
-    void StoreFader(int strip, int position);
-    void SendOutputBlock(char letter, int output);
-    void SendGeqThrottled(int output);
-    // The control-group step that follows an action on a strip.
-    void Propagate(int strip, ControlSwitch category, LinkedBlock block = {}, bool sendFrames = true);
+    // The state was replaced as a whole (dump, scene, reset): editor memories are dropped.
+    void StateReplaced();
     InputStrip& In(int input) { return state_.inputs[static_cast<size_t>(input)]; }
     OutputStrip& Out(int output) { return state_.outputs[static_cast<size_t>(output)]; }
 
@@ -209,32 +167,18 @@ private:
     std::unique_ptr<PresetDatabase> db_;
     std::unique_ptr<LibraryActions> library_;
     std::unique_ptr<MaintenanceActions> maintenance_;
+    std::unique_ptr<StripActions> strips_;
+    std::unique_ptr<PeqActions> peq_;
+    std::unique_ptr<DynamicsActions> dynamics_;
+    std::unique_ptr<EffectActions> effects_;
+    std::unique_ptr<LimiterActions> limiter_;
+    std::unique_ptr<GeqActions> geq_;
+    std::unique_ptr<SendsActions> sends_;
     QString databaseError_;
 
     int selectedStrip_ = 0;
     int selectedCode_ = 1;
     Readout readout_;
-    int spanTimeMs_ = 100;
-
-    // Parametric EQ editor: one bypass store for the editor, and the frame a drag left.
-    struct PeqStore {
-        std::array<PeqBand, 4> bands;
-        int32_t hpfOn, hpfFrequency, hpfSlope, lpfOn, lpfFrequency, lpfSlope;
-    };
-    std::optional<PeqStore> bypass_;
-    struct PendingDrag {
-        int input = -1;
-        int point = 0;
-        int64_t atMs = 0;
-    };
-    std::optional<PendingDrag> pendingDrag_;
-
-    bool drawMode_ = false;
-    int64_t lastGeqSendMs_ = -1'000'000;
-
-    // Sends page MUTEs keep the fader's level while the send is 0.
-    std::array<std::array<int32_t, 11>, kInputStripCount> sendFader_{};
-    std::array<std::array<bool, 11>, kInputStripCount> sendMuted_{};
 };
 
 }  // namespace veldar

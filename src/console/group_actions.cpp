@@ -2,53 +2,46 @@
 
 #include <vector>
 
+#include "link/field_frames.h"
+
 namespace veldar {
 
 namespace {
 
-// The frames that carry a copied block to one member.
-std::vector<OutboundCommand> MemberFrames(const StripRef& member, ControlSwitch category,
-                                          const LinkedBlock& block) {
-    if (member.kind == StripKind::Input) {
-        const int n = member.index + 1;
-        switch (category) {
-            case kSwitchEq:
-                if (block.part == LinkedPart::PeqBand) return {{'G', n, block.index}};
-                if (block.part == LinkedPart::HighPass) return {{'F', n}};
-                if (block.part == LinkedPart::LowPass) return {{'E', n}};
-                return {};
-            case kSwitchGate:
-                return {{'B', n}};
-            case kSwitchLimit:
-                return {{'C', n}};
-            case kSwitchVol:
-                return {{'A', StripNumberOf(member)}};
-            case kSwitchMatrix:
-                if (block.part == LinkedPart::BusSends) return {{'I', n}};
-                if (block.part == LinkedPart::EffectSends) return {{'J', n}};
-                return {{'I', n}, {'J', n}};
-            case kSwitchSolo:
-                return {{'K', n + 8}};
-            case kSwitchPhase:
-                return {{'L', n}};
-            case kSwitchGain:
-                return {{'O', n}};
-            default:
-                return {};
-        }
-    }
-    const int o = member.index;
+// The blocks that carry a copied category to one member.
+std::vector<std::pair<Block, int>> MemberBlocks(const StripRef& member, ControlSwitch category,
+                                                const LinkedBlock& block) {
+    const bool input = member.kind == StripKind::Input;
     switch (category) {
         case kSwitchEq:
-            return {{'H', o + 1}};
-        case kSwitchGate:
-            return {{'D', o + 1}};
+            if (!input) return {{Block::GraphicEq, 0}};
+            if (block.part == LinkedPart::PeqBand) return {{Block::PeqBand, block.index}};
+            if (block.part == LinkedPart::HighPass) return {{Block::HighPass, 0}};
+            if (block.part == LinkedPart::LowPass) return {{Block::LowPass, 0}};
+            return {};
+        case kSwitchGate:  // "LIMIT" on outputs: the output limiter
+            return {{input ? Block::Gate : Block::Limiter, 0}};
+        case kSwitchLimit:
+            if (!input) return {};
+            return {{Block::Compressor, 0}};
         case kSwitchVol:
-            return {{'A', StripNumberOf(member)}};
+            return {{Block::Level, 0}};
+        case kSwitchMatrix:
+            if (!input) return {};
+            if (block.part == LinkedPart::BusSends) return {{Block::BusSends, 0}};
+            if (block.part == LinkedPart::EffectSends) return {{Block::EffectSends, 0}};
+            return {{Block::BusSends, 0}, {Block::EffectSends, 0}};
         case kSwitchSolo:
-            return {{'K', o - 1}};
+            return {{Block::Solo, 0}};
+        case kSwitchPhase:
+            if (!input) return {};
+            return {{Block::Pan, 0}};
+        case kSwitchGain:
+            if (!input) return {};
+            return {{Block::InputSettings, 0}};
         case kSwitchSet:
-            return {{'P', o + 1}};
+            if (input) return {};
+            return {{Block::Pickup, 0}};
         default:
             return {};
     }
@@ -60,8 +53,7 @@ GroupActions::GroupActions(MixerState& state, DeviceLink& link, QObject* parent)
     : QObject(parent), state_(state), link_(link) {}
 
 void GroupActions::Changed(const StripRef& strip, bool link) {
-    const int number =
-        strip.kind == StripKind::Input ? strip.index : kInputStripCount + strip.index;
+    const int number = ReadoutNumberOf(strip);
     if (link) {
         emit linkChanged(number);
     } else {
@@ -74,8 +66,11 @@ void GroupActions::EngageMuteGroup(int group, bool on) {
     std::vector<OutboundCommand> frames;
     frames.reserve(numbers.size());
     for (int n : numbers) {
-        frames.push_back({'A', n});
-        if (const auto strip = StripFromNumber(n)) Changed(*strip, false);
+        const auto strip = StripFromNumber(n);
+        if (!strip) continue;
+        // One level frame per number: MAIN's two sides are listed one by one.
+        frames.push_back(BlockFrames(Block::Level, *strip).front());
+        Changed(*strip, false);
     }
     if (link_.Online() && !frames.empty()) link_.SendPaced(frames, kLoopPauseMs);
 }
@@ -90,7 +85,9 @@ void GroupActions::Propagate(const StripRef& channel, ControlSwitch category,
     for (const StripRef& member : LinkedTargets(state_, links_, channel, category)) {
         if (!CopyLinked(state_, channel, member, category, block)) continue;
         Changed(member, false);
-        for (const OutboundCommand& c : MemberFrames(member, category, block)) frames.push_back(c);
+        for (const auto& [carrier, band] : MemberBlocks(member, category, block)) {
+            for (const OutboundCommand& c : BlockFrames(carrier, member, band)) frames.push_back(c);
+        }
     }
     if (!sendFrames || !link_.Online() || frames.empty()) return;
     link_.SendPaced(frames, category == kSwitchSet ? kGroupPickupPauseMs : kLoopPauseMs);

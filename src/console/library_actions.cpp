@@ -3,47 +3,52 @@
 #include <QDateTime>
 
 #include "library/library_row.h"
+#include "link/field_frames.h"
 #include "library/presets.h"
 #include "library/scenes.h"
 
 namespace veldar {
 
 std::vector<OutboundCommand> PresetRecallCommands(PresetFamily family, int strip) {
-    const int n = strip + 1;
     std::vector<OutboundCommand> commands;
-    const auto peqBands = [&commands](int number) {
-        for (int band = 1; band <= 4; ++band) commands.push_back({'G', number, band});
+    const auto add = [&commands](Block block, const StripRef& ref, int band = 0) {
+        for (const OutboundCommand& c : BlockFrames(block, ref, band)) commands.push_back(c);
     };
+    // Bands 1-4, as a reset or bypass sends them; band 5 lives on the console only.
+    const auto peqBands = [&add](const StripRef& ref) {
+        for (int band = 1; band <= 4; ++band) add(Block::PeqBand, ref, band);
+    };
+    const StripRef input{StripKind::Input, strip};
+    const StripRef output{StripKind::Output, strip};
+    const bool validInput = strip >= 0 && strip < kInputStripCount;
+    const bool validOutput = strip >= 0 && strip < kOutputStripCount;
     switch (family) {
         case PresetFamily::Rev:
-            commands.push_back({'M'});
-            peqBands(kReverbStrip + 1);
+            add(Block::Reverb, {StripKind::Input, kReverbStrip});
+            peqBands({StripKind::Input, kReverbStrip});
             break;
         case PresetFamily::Delay:
-            commands.push_back({'N'});
+            add(Block::Delay, {StripKind::Input, kDelayStrip});
             break;
         case PresetFamily::Noise:
-            if (strip >= 0 && strip < kChannelCount) commands.push_back({'B', n});
+            if (validInput) add(Block::Gate, input);
             break;
         case PresetFamily::Compressor:
-            if (strip >= 0 && strip < kChannelCount) commands.push_back({'C', n});
+            if (validInput) add(Block::Compressor, input);
             break;
         case PresetFamily::Peq:
-            if (strip >= 0 && strip < kInputStripCount) peqBands(n);
-            if (strip >= 0 && strip < 16) {
-                commands.push_back({'E', n});
-                commands.push_back({'F', n});
-            }
+            if (!validInput) break;
+            peqBands(input);
+            add(Block::LowPass, input);
+            add(Block::HighPass, input);
             break;
         case PresetFamily::Limit:
-        case PresetFamily::Geq: {
-            const char letter = family == PresetFamily::Limit ? 'D' : 'H';
-            if (strip < 0 || strip >= kOutputStripCount) break;
-            commands.push_back({letter, n});
             // The second MAIN side took the same values.
-            if (strip == 0) commands.push_back({letter, 2});
+            if (validOutput) add(Block::Limiter, output);
             break;
-        }
+        case PresetFamily::Geq:
+            if (validOutput) add(Block::GraphicEq, output);
+            break;
     }
     return commands;
 }

@@ -8,22 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "link/outbound.h"
+#include "link/field_frames.h"
 #include "model/mixer_state.h"
 
 namespace veldar {
 
-struct StateField {
-    QString path;
-    int32_t* value = nullptr;
-    int32_t* mirror = nullptr;  // MAIN's second side follows the first
-    std::vector<OutboundCommand> commands;  // the frames that carry the field's group
-};
-
-// Every numeric field the console exchanges or shows, in record order.
-std::vector<StateField> ListStateFields(MixerState& state);
-// nullopt-like: value == nullptr when the path names no field.
-StateField FindStateField(MixerState& state, const QString& path);
+// Field paths ("inputs.2.volume") come from the field table: ListFields and FindField in
+// link/field_frames.h.
 
 // The whole state; keys are the record's field names, strips are arrays by index.
 QJsonObject StateToJson(const MixerState& state);

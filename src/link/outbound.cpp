@@ -8,16 +8,6 @@ namespace {
 
 constexpr int32_t kUnitNumber = 1;
 
-std::optional<StripRef> InputIf(bool valid, int index) {
-    if (!valid) return std::nullopt;
-    return StripRef{StripKind::Input, index};
-}
-
-std::optional<StripRef> OutputIf(bool valid, int index) {
-    if (!valid) return std::nullopt;
-    return StripRef{StripKind::Output, index};
-}
-
 // Eq gains travel at half resolution so they fit a byte.
 FrameField HalvedGain(int32_t gain) {
     return Hex2(gain / 2);
@@ -105,38 +95,6 @@ bool AppendStripFields(const MixerState& state, const OutboundCommand& command, 
 }
 
 }  // namespace
-
-std::optional<StripRef> CommandStrip(char letter, int n) {
-    switch (letter) {
-        case 'A':
-            return StripFromNumber(n);
-        case 'B':
-        case 'C':
-        case 'E':
-        case 'F':
-        case 'G':
-        case 'I':
-        case 'J':
-            return InputIf(n >= 1 && n <= kExchangedInputs, n - 1);
-        case 'O':
-            // The 48 V page has sixteen buttons, so O reaches past the exchanged inputs.
-            return InputIf(n >= 1 && n <= 16, n - 1);
-        case 'D':
-        case 'H':
-            return OutputIf(n >= 1 && n <= kOutputStripCount, n - 1);
-        case 'K':
-            // MAIN has no solo: 1..8 are AUX 1 .. DANTE 4.
-            if (n >= 1 && n <= 8) return StripRef{StripKind::Output, n + 1};
-            return InputIf(n >= 9 && n <= 8 + kExchangedInputs, n - 9);
-        case 'L':
-            if (n == kExchangedInputs + 1) return StripRef{StripKind::Output, 0};
-            return InputIf(n >= 1 && n <= kExchangedInputs, n - 1);
-        case 'P':
-            return OutputIf(n >= 3 && n <= kOutputStripCount, n - 1);
-        default:
-            return std::nullopt;
-    }
-}
 
 std::string BuildOutboundFrame(const MixerState& state, const OutboundCommand& command) {
     std::vector<FrameField> f{Hex2(kUnitNumber)};

@@ -171,10 +171,10 @@ std::vector<int> ApplyMuteGroup(MixerState& state, int group, bool on) {
             // MAIN is a pair: its second side goes out in the frame for 14 and must carry the
             // same mute.
             state.outputs[1].mute = value;
-            numbers.push_back(13);
-            numbers.push_back(14);
+            numbers.push_back(StripNumberOf({StripKind::Output, 0}));
+            numbers.push_back(StripNumberOf({StripKind::Output, 1}));
         } else {
-            numbers.push_back(j + 13);
+            numbers.push_back(StripNumberOf({StripKind::Output, j}));
         }
     }
     state.engagedMuteGroup = on ? group : 0;

@@ -51,4 +51,14 @@ std::optional<ConstLevelPair> LevelPairOf(const MixerState& state, int number) {
     return LevelPairIn<const MixerState, ConstLevelPair>(state, number);
 }
 
+std::optional<StripRef> StripOfReadout(int strip) {
+    if (IsInputStrip(strip)) return StripRef{StripKind::Input, strip};
+    if (IsOutputStrip(strip)) return StripRef{StripKind::Output, strip - kFirstOutputStrip};
+    return std::nullopt;
+}
+
+int ReadoutNumberOf(const StripRef& ref) {
+    return ref.kind == StripKind::Input ? ref.index : kFirstOutputStrip + ref.index;
+}
+
 }  // namespace veldar

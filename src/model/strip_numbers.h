@@ -39,6 +39,18 @@ struct ConstLevelPair {
     const int32_t* volume = nullptr;
 };
 std::optional<LevelPair> LevelPairOf(MixerState& state, int number);
+
+// The readout's numbering of strips, which views and typed entry use: 0-17 the input strips,
+// 18-27 the output strips 0-9.
+inline constexpr int kFirstOutputStrip = kInputStripCount;
+inline constexpr int kReadoutStripCount = kInputStripCount + kOutputStripCount;
+inline constexpr bool IsOutputStrip(int strip) {
+    return strip >= kFirstOutputStrip && strip < kReadoutStripCount;
+}
+inline constexpr bool IsInputStrip(int strip) { return strip >= 0 && strip < kFirstOutputStrip; }
+// nullopt for a number out of range.
+std::optional<StripRef> StripOfReadout(int strip);
+int ReadoutNumberOf(const StripRef& ref);
 std::optional<ConstLevelPair> LevelPairOf(const MixerState& state, int number);
 
 }  // namespace veldar

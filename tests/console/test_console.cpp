@@ -1,8 +1,13 @@
 // The console's actions: what they store, and the frames a virtual mixer receives.
 #include <QSignalSpy>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
+#include "console/checks.h"
 #include "console/console.h"
+#include "link/field_frames.h"
 #include "link/outbound.h"
 #include "sim/device_codec.h"
 #include "sim/virtual_mixer.h"
@@ -148,8 +153,8 @@ TEST_F(ConsoleTest, ReadoutFollowsTheSelectedControl) {
 TEST_F(ConsoleTest, OfflineActionsStoreButSendNothing) {
     ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
     console.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
-    console.MoveFader(2, 10);
-    console.ToggleMute(kFirstOutputStrip);
+    console.Strips().MoveFader(2, 10);
+    console.Strips().ToggleMute(kFirstOutputStrip);
     console.TypeEntry(2, 4, "0.5");
     Pump(50);
     EXPECT_EQ(console.State().inputs[2].volume, 60);
@@ -161,13 +166,13 @@ TEST_F(ConsoleTest, StripActionsSendTheirFrames) {
     GoOnline();
     const MixerState& s = console.State();
 
-    console.MoveFader(2, 10);  // CH 3 to 0 dB
+    console.Strips().MoveFader(2, 10);  // CH 3 to 0 dB
     EXPECT_EQ(s.inputs[2].volume, 60);
-    console.ReleaseFader(2, 10);
-    console.ToggleMute(kFirstOutputStrip);  // MAIN: 13, then 14
-    console.CenterPan(0);
-    console.ToggleSolo(kFirstOutputStrip + 2);  // AUX 1
-    console.SelectPickup(3, 2);                // AUX 2: PRE DSP
+    console.Strips().ReleaseFader(2, 10);
+    console.Strips().ToggleMute(kFirstOutputStrip);  // MAIN: 13, then 14
+    console.Strips().CenterPan(0);
+    console.Strips().ToggleSolo(kFirstOutputStrip + 2);  // AUX 1
+    console.Strips().SelectPickup(3, 2);                // AUX 2: PRE DSP
     const auto got = Received(7);
     const std::vector<std::string> expected = {
         Frame(s, {'A', 3}), Frame(s, {'A', 3}), Frame(s, {'A', 13}), Frame(s, {'A', 14}),
@@ -184,12 +189,12 @@ TEST_F(ConsoleTest, StripActionsSendTheirFrames) {
 TEST_F(ConsoleTest, ADanteInputServesOneChannel) {
     GoOnline();
     QSignalSpy messages(&console, &Console::message);
-    EXPECT_TRUE(console.SelectSource(1, 2));  // CH 2 takes D2
-    EXPECT_FALSE(console.SelectSource(4, 2));  // CH 5 may not
+    EXPECT_TRUE(console.Strips().SelectSource(1, 2));  // CH 2 takes D2
+    EXPECT_FALSE(console.Strips().SelectSource(4, 2));  // CH 5 may not
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.at(0).at(0).toString(), "已经设了Dante输入源");
     EXPECT_EQ(console.State().inputs[4].source, 0);
-    for (int ch = 0; ch < kChannelCount; ++ch) EXPECT_TRUE(console.SelectSource(ch, 0)) << ch;
+    for (int ch = 0; ch < kChannelCount; ++ch) EXPECT_TRUE(console.Strips().SelectSource(ch, 0)) << ch;
     EXPECT_EQ(messages.count(), 1);
     Received(1 + kChannelCount);
     EXPECT_EQ(mixer.ReceivedCount('O'), 1 + kChannelCount) << "the refused choice sends nothing";
@@ -201,7 +206,7 @@ TEST_F(ConsoleTest, PeqResetAndBypass) {
     s.inputs[0].peqBands[4] = {7000, 200, 30, {}, 2};
     s.inputs[0].peqBands[0].type = 1;
     s.inputs[0].hpfType = 1;
-    console.ResetPeq(0);
+    console.Peq().Reset(0);
     EXPECT_EQ(s.inputs[0].peqBands[4].frequency, 7000) << "band 5 is left alone";
     EXPECT_EQ(s.inputs[0].peqBands[4].gain, 200);
     EXPECT_EQ(s.inputs[0].hpfType, 1);
@@ -212,24 +217,32 @@ TEST_F(ConsoleTest, PeqResetAndBypass) {
     EXPECT_EQ(got, (std::vector<std::string>{Frame(s, {'G', 1, 1}), Frame(s, {'G', 1, 2}), Frame(s, {'G', 1, 3}),
                                              Frame(s, {'G', 1, 4}), Frame(s, {'E', 1}), Frame(s, {'F', 1})}));
 
-    // One bypass store for the editor: what CH 1 held comes back into CH 2.
-    console.SetPeqGain(0, 2, 222);
-    console.ToggleFilter(0, true);
-    console.ToggleBypass(0);
+    // Each strip keeps its own bypass store: releasing CH 2 gives back CH 2's EQ, never CH 1's.
+    console.Peq().SetGain(0, 2, 222);
+    console.Peq().ToggleFilter(0, true);
+    console.Peq().SetGain(1, 2, 111);
+    console.Peq().ToggleBypass(0);
+    console.Peq().ToggleBypass(1);
     EXPECT_EQ(s.inputs[0].peqBands[1].gain, 150);
     EXPECT_EQ(s.inputs[0].hpfOn, 0);
-    console.ToggleBypass(1);
-    EXPECT_EQ(s.inputs[1].peqBands[1].gain, 222);
-    EXPECT_EQ(s.inputs[1].hpfOn, 1);
-    EXPECT_FALSE(console.BypassOn());
+    EXPECT_EQ(s.inputs[1].peqBands[1].gain, 150);
+    console.Peq().ToggleBypass(1);
+    EXPECT_EQ(s.inputs[1].peqBands[1].gain, 111);
+    EXPECT_EQ(s.inputs[1].hpfOn, 0);
+    EXPECT_TRUE(console.Peq().BypassOn(0));
+    EXPECT_FALSE(console.Peq().BypassOn(1));
+    console.Peq().ToggleBypass(0);
+    EXPECT_EQ(s.inputs[0].peqBands[1].gain, 222);
+    EXPECT_EQ(s.inputs[0].hpfOn, 1);
+    EXPECT_FALSE(console.Peq().BypassOn(0));
 }
 
 TEST_F(ConsoleTest, EditorLimitsAndMainPairs) {
     GoOnline();
     MixerState& s = console.State();
-    console.SetDynamicsValue(13, 51, 30);  // gate on the Reverb strip: stored, not sent
+    console.Dynamics().SetValue(13, 51, 30);  // gate on the Reverb strip: stored, not sent
     EXPECT_EQ(s.inputs[13].gateThreshold, 30);
-    console.SetLimiterValue(0, 41, 25);  // MAIN limiter: both sides, D 1 then D 2
+    console.Limiter().SetValue(0, 41, 25);  // MAIN limiter: both sides, D 1 then D 2
     EXPECT_EQ(s.outputs[1].limiterThreshold, 25);
     auto got = Received(2);
     ASSERT_EQ(got.size(), 2u);
@@ -240,9 +253,9 @@ TEST_F(ConsoleTest, EditorLimitsAndMainPairs) {
     EXPECT_EQ(mixer.State().outputs[0].limiterThreshold, mixer.State().outputs[1].limiterThreshold);
 
     mixer.ClearReceived();
-    console.ResetReverb();
-    console.ResetDelay();
-    console.MoveEffectFader(kDelayStrip, true, 20);
+    console.Effects().ResetReverb();
+    console.Effects().ResetDelay();
+    console.Effects().MoveFader(kDelayStrip, true, 20);
     got = Received(3);
     EXPECT_EQ(got, (std::vector<std::string>{Frame(s, {'M'}), Frame(s, {'N'}), Frame(s, {'A', 26})}));
     EXPECT_EQ(s.inputs[kReverbStrip].effectParams[kRevDelay2], 42);
@@ -253,22 +266,22 @@ TEST_F(ConsoleTest, EditorLimitsAndMainPairs) {
 TEST_F(ConsoleTest, DrawModeThrottlesGraphicEqFrames) {
     GoOnline();
     console.SetSpanTime("100");
-    console.SetDrawMode(true);
-    console.SetGeqBand(4, 10, 3.0);  // sent
+    console.Geq().SetDrawMode(true);
+    console.Geq().SetBand(4, 10, 3.0);  // sent
     clock.Advance(50);
-    console.SetGeqBand(4, 11, 4.0);  // within the span: stored only
+    console.Geq().SetBand(4, 11, 4.0);  // within the span: stored only
     clock.Advance(51);
-    console.SetGeqBand(4, 12, 5.0);  // sent
+    console.Geq().SetBand(4, 12, 5.0);  // sent
     auto got = Received(2);
     EXPECT_EQ(got.size(), 2u);
     EXPECT_EQ(console.State().outputs[4].geqBands[11].gain, 190);
-    console.EndGeqDrag(4);  // the end of a sweep always leaves
+    console.Geq().EndDrag(4);  // the end of a sweep always leaves
     got = Received(3);
     EXPECT_EQ(mixer.State().outputs[4].geqBands[11].gain, 190);
 
-    console.SetDrawMode(false);
+    console.Geq().SetDrawMode(false);
     mixer.ClearReceived();
-    console.SetGeqBand(0, 0, -1.0);  // MAIN: stored in both sides, H 1 then H 2
+    console.Geq().SetBand(0, 0, -1.0);  // MAIN: stored in both sides, H 1 then H 2
     got = Received(2);
     EXPECT_EQ(console.State().outputs[1].geqBands[0].gain, 140);
     EXPECT_EQ(got[0], Frame(console.State(), {'H', 1}));
@@ -277,17 +290,17 @@ TEST_F(ConsoleTest, DrawModeThrottlesGraphicEqFrames) {
 
 TEST_F(ConsoleTest, PeqDragWaitsUntilThePointRests) {
     GoOnline();
-    console.DragPeqPoint(3, 2, 1234.9, 2.35);
+    console.Peq().DragPoint(3, 2, 1234.9, 2.35);
     EXPECT_EQ(console.State().inputs[3].peqBands[1].frequency, 1234);
     EXPECT_EQ(console.State().inputs[3].peqBands[1].gain, 173);
     EXPECT_EQ(console.SelectedCode(), 23);
     clock.Advance(200);
-    console.PeqTimerTick();
+    console.Peq().TimerTick();
     Pump(50);
     EXPECT_TRUE(mixer.Received().empty());
     clock.Advance(1);
-    console.PeqTimerTick();
-    console.PeqTimerTick();
+    console.Peq().TimerTick();
+    console.Peq().TimerTick();
     const auto got = Received(1);
     EXPECT_EQ(got, (std::vector<std::string>{Frame(console.State(), {'G', 4, 2})}));
 }
@@ -296,8 +309,8 @@ TEST_F(ConsoleTest, ClearMuteAndSoloInOrder) {
     GoOnline();
     for (auto& in : console.State().inputs) in.mute = in.solo = 1;
     for (auto& out : console.State().outputs) out.mute = out.solo = 1;
-    console.ClearMute();
-    console.ClearSolo();
+    console.Strips().ClearMute();
+    console.Strips().ClearSolo();
     const auto got = Received(24 + 22);
     std::vector<int> muteNumbers, soloNumbers;
     for (const std::string& f : got) {
@@ -317,22 +330,22 @@ TEST_F(ConsoleTest, ClearMuteAndSoloInOrder) {
 
 TEST_F(ConsoleTest, SendsPageMuteKeepsTheFaderLevel) {
     GoOnline();
-    console.MoveSendFader(1, 2, 55);  // AUX 2 send of CH 2
-    console.ToggleSendMute(1, 2);
+    console.Sends().MoveFader(1, 2, 55);  // AUX 2 send of CH 2
+    console.Sends().ToggleMute(1, 2);
     EXPECT_EQ(console.State().inputs[1].sendAux[1], 0);
-    EXPECT_EQ(console.SendFaderLevel(1, 2), 55);
-    console.MoveSendFader(1, 2, 40);
+    EXPECT_EQ(console.Sends().FaderLevel(1, 2), 55);
+    console.Sends().MoveFader(1, 2, 40);
     EXPECT_EQ(console.State().inputs[1].sendAux[1], 0);
-    console.ToggleSendMute(1, 2);
+    console.Sends().ToggleMute(1, 2);
     EXPECT_EQ(console.State().inputs[1].sendAux[1], 40);
     Received(4);
     EXPECT_EQ(mixer.State().inputs[1].sendAux[1], 40);
 }
 
 TEST_F(ConsoleTest, RenameKeepsFifteenCharacters) {
-    console.RenameStrip(0, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    console.Strips().RenameStrip(0, QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
     EXPECT_EQ(NameText(console.State().inputs[0].stripName), "ABCDEFGHIJKLMNO");
-    console.RenameStrip(kFirstOutputStrip + 2, QStringLiteral("Wedges"));
+    console.Strips().RenameStrip(kFirstOutputStrip + 2, QStringLiteral("Wedges"));
     EXPECT_EQ(NameText(console.State().outputs[2].stripName), "Wedges");
 }
 
@@ -345,12 +358,12 @@ TEST_F(ConsoleTest, AGroupFollowsAFaderOnReleaseOnly) {
     group.switches[kSwitchVol] = 1;
     console.EngageControlGroup(1, true);
 
-    console.MoveFader(0, 30);
-    console.MoveFader(0, 20);
+    console.Strips().MoveFader(0, 30);
+    console.Strips().MoveFader(0, 20);
     EXPECT_EQ(console.State().inputs[1].volume, 50) << "members follow on screen during the drag";
     Pump(60);
     EXPECT_EQ(mixer.ReceivedCount('A'), 2);
-    console.ReleaseFader(0, 20);
+    console.Strips().ReleaseFader(0, 20);
     const auto got = Received(4);
     const MixerState& s = console.State();
     ASSERT_EQ(got.size(), 4u);
@@ -414,6 +427,127 @@ TEST_F(ConsoleTest, EveryReadoutCodeClampsIntoItsOwnRange) {
             console.TypeEntry(strip, code, "CLOSE");
             EXPECT_EQ(*control->field, 0) << strip << "/" << code;
         }
+    }
+}
+
+// Every action with a strip, band, point, fader or code out of range: nothing stored, nothing
+// sent, the selection kept. Today's ranges: readout strips 0-27, inputs 0-17, channels 0-11,
+// outputs 0-9, parametric bands 1-5, graph points 0-6, graphic bands 0-30, send faders 0-10.
+TEST_F(ConsoleTest, ActionsRefuseArgumentsOutOfRange) {
+    GoOnline();
+    SetMisuseFatal(false);
+    console.Select(3, kCodeVolume);
+    struct Row {
+        const char* what;
+        std::function<bool(Console&)> call;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Row> rows = {
+        {"fader of strip 28", [](Console& c) { return c.Strips().MoveFader(28, 10); }},
+        {"fader of strip -1", [](Console& c) { return c.Strips().ReleaseFader(-1, 10); }},
+        {"pan of strip 28", [](Console& c) { return c.Strips().SetPan(28, 100); }},
+        {"centre pan of strip -5", [](Console& c) { return c.Strips().CenterPan(-5); }},
+        {"gain of input 12", [](Console& c) { return c.Strips().SetGainPosition(12, 0); }},
+        {"mute of strip 28", [](Console& c) { return c.Strips().ToggleMute(28); }},
+        {"solo of strip -1", [](Console& c) { return c.Strips().ToggleSolo(-1); }},
+        {"48 V of input 12", [](Console& c) { return c.Strips().TogglePhantom(12); }},
+        {"48 V page button 0", [](Console& c) { return c.Strips().TogglePhantomPage(0); }},
+        {"48 V page button 17", [](Console& c) { return c.Strips().TogglePhantomPage(17); }},
+        {"source of input 12", [](Console& c) { return c.Strips().SelectSource(12, 1); }},
+        {"source row 5", [](Console& c) { return c.Strips().SelectSource(0, 5); }},
+        {"rename strip 28", [](Console& c) { return c.Strips().RenameStrip(28, "x"); }},
+        {"pick-up of output 10", [](Console& c) { return c.Strips().SelectPickup(10, 0); }},
+        {"pick-up row 3", [](Console& c) { return c.Strips().SelectPickup(2, 3); }},
+        {"PEQ band 6 (input 0's reserved words)", [](Console& c) { return c.Peq().SetGain(0, 6, 123); }},
+        {"PEQ band 0", [](Console& c) { return c.Peq().SetGain(0, 0, 123); }},
+        {"PEQ of input 18", [](Console& c) { return c.Peq().SetGain(18, 1, 123); }},
+        {"PEQ Q of band 0 (input 1's name)", [](Console& c) { return c.Peq().SetQPosition(2, 0, 77); }},
+        {"PEQ frequency of band 6", [](Console& c) { return c.Peq().SetFrequencyPosition(0, 6, 77); }},
+        {"shelf on band 2", [](Console& c) { return c.Peq().ToggleShelf(0, 2); }},
+        {"filter of input 18", [](Console& c) { return c.Peq().SetFilterFrequencyPosition(18, true, 100); }},
+        {"filter of input -1", [](Console& c) { return c.Peq().ToggleFilter(-1, false); }},
+        {"slope row 7", [](Console& c) { return c.Peq().SetFilterSlopeRow(0, true, 7); }},
+        {"polarity of input 18", [](Console& c) { return c.Peq().TogglePolarity(18); }},
+        {"PEQ reset of input 18", [](Console& c) { return c.Peq().Reset(18); }},
+        {"bypass of input -1", [](Console& c) { return c.Peq().ToggleBypass(-1); }},
+        {"graph point 7", [](Console& c) { return c.Peq().DragPoint(0, 7, 1000, 3); }},
+        {"graph point -1", [nan](Console& c) { return c.Peq().DragPoint(0, -1, nan, nan); }},
+        {"dynamics code 50", [](Console& c) { return c.Dynamics().SetValue(0, 50, 1); }},
+        {"dynamics code 59", [](Console& c) { return c.Dynamics().SetValue(0, 59, 1); }},
+        {"dynamics of input 18", [](Console& c) { return c.Dynamics().SetValue(18, 51, 1); }},
+        {"gate of input 18 (MAIN's words)", [](Console& c) { return c.Dynamics().ToggleGate(18); }},
+        {"compressor of input -1", [](Console& c) { return c.Dynamics().ToggleCompressor(-1); }},
+        {"gate point 2", [](Console& c) { return c.Dynamics().DragGatePoint(0, 2, -10); }},
+        {"effect code 61", [](Console& c) { return c.Effects().SetValue(61, 1); }},
+        {"effect code 71", [](Console& c) { return c.Effects().SetValue(71, 1); }},
+        {"effect fader of CH 12", [](Console& c) { return c.Effects().MoveFader(11, false, 0); }},
+        {"effect mute of CH 1", [](Console& c) { return c.Effects().ToggleMute(0, true); }},
+        {"limiter of output 10", [](Console& c) { return c.Limiter().SetValue(10, kCodeLimiterThreshold, 1); }},
+        {"limiter code 46", [](Console& c) { return c.Limiter().SetValue(0, 46, 1); }},
+        {"limiter toggle of output -1", [](Console& c) { return c.Limiter().Toggle(-1); }},
+        {"limiter reset of output 10", [](Console& c) { return c.Limiter().Reset(10); }},
+        {"graphic band 31", [](Console& c) { return c.Geq().SetBand(0, 31, 3); }},
+        {"graphic band of output 10", [](Console& c) { return c.Geq().SetBand(10, 0, 3); }},
+        {"graphic centre band -1", [](Console& c) { return c.Geq().CenterBand(0, -1); }},
+        {"graphic reset of output 10", [](Console& c) { return c.Geq().Reset(10); }},
+        {"graphic toggle of output -1", [](Console& c) { return c.Geq().Toggle(-1); }},
+        {"graphic drag end of output 10", [](Console& c) { return c.Geq().EndDrag(10); }},
+        {"send fader 11", [](Console& c) { return c.Sends().MoveFader(0, 11, 10); }},
+        {"send of input 18", [](Console& c) { return c.Sends().MoveFader(18, 0, 10); }},
+        {"send mute -1", [](Console& c) { return c.Sends().ToggleMute(0, -1); }},
+        {"select strip 28", [](Console& c) { return c.Select(28, 1); }},
+        {"typed entry on strip 28", [](Console& c) { return c.TypeEntry(28, kCodeVolume, "0"); }},
+        {"typed entry with code 99", [](Console& c) { return c.TypeEntry(0, 99, "0"); }},
+        {"field of input 40", [](Console& c) { return c.SetField("inputs.40.volume", 5).ok(); }},
+        {"fader at 999", [](Console& c) { return c.SetField("inputs.2.volume", 999).ok(); }},
+        {"mute group 5", [](Console& c) { c.EngageMuteGroup(5, true); return false; }},
+        {"control group 0", [](Console& c) { c.EngageControlGroup(0, true); return false; }},
+    };
+    const MixerState before = console.State();
+    const long refusedBefore = MisuseCount();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_FALSE(row.call(console));
+        const MixerState& after = console.State();
+        EXPECT_EQ(std::memcmp(&before.inputs, &after.inputs, sizeof before.inputs), 0);
+        EXPECT_EQ(std::memcmp(&before.outputs, &after.outputs, sizeof before.outputs), 0);
+        EXPECT_EQ(std::memcmp(&before.muteGroups, &after.muteGroups, sizeof before.muteGroups), 0);
+        EXPECT_EQ(std::memcmp(&before.controlGroups, &after.controlGroups, sizeof before.controlGroups), 0);
+        EXPECT_EQ(console.SelectedStrip(), 3);
+        EXPECT_EQ(console.SelectedCode(), kCodeVolume);
+    }
+    EXPECT_GT(MisuseCount(), refusedBefore);
+    Pump(100);
+    EXPECT_TRUE(mixer.Received().empty()) << mixer.Received().front();
+    SetMisuseFatal(true);
+}
+
+// The field table names the frames of every field the device has: each one, built from the
+// state, carries that field's value (a changed value changes the frame).
+TEST(FieldTable, EveryExchangedFieldTravelsInItsFrames) {
+    MixerState s;
+    ResetMixerState(s, Language::English);
+    for (FieldInfo& f : ListFields(s)) {
+        SCOPED_TRACE(f.path);
+        if (f.frames.empty()) continue;
+        // Known: an output strip's pan knob sends the main balance, and the 48 V mask holds
+        // channels 1-8 only.
+        const auto at = LocateField(s, f.value);
+        if (f.block == Block::Pan && at->strip.kind == StripKind::Output && at->strip.index > 0) continue;
+        if (f.path.ends_with(".phantom") && at->strip.index >= kPhantomChannels) continue;
+        std::vector<std::string> before;
+        for (const auto& c : f.frames) before.push_back(BuildOutboundFrame(s, c));
+        const int32_t old = *f.value;
+        *f.value = old == f.range.min ? std::min(old + 2, f.range.max) : f.range.min;
+        if (*f.value == old) continue;
+        bool differs = false;
+        for (size_t i = 0; i < f.frames.size(); ++i) {
+            EXPECT_FALSE(BuildOutboundFrame(s, f.frames[i]).empty());
+            differs = differs || BuildOutboundFrame(s, f.frames[i]) != before[i];
+        }
+        // The graphic and parametric gains travel halved: a step of 1 may vanish.
+        EXPECT_TRUE(differs);
+        *f.value = old;
     }
 }
 

@@ -85,10 +85,10 @@ TEST(BuildOutboundFrame, EachLetterCarriesItsFieldsInOrder) {
              in.gateRelease = 0x13;
          },
          {"01", "02", "01", "11", "12", "13"}},
-        {"C on the Reverb strip",
-         {'C', 14},
+        {"C on CH 12",
+         {'C', 12},
          [](MixerState& s) {
-             auto& in = s.inputs[13];
+             auto& in = s.inputs[11];
              in.compOn = 1;
              in.compRatio = 0x21;
              in.compThreshold = 0x22;
@@ -96,7 +96,7 @@ TEST(BuildOutboundFrame, EachLetterCarriesItsFieldsInOrder) {
              in.compRelease = 0x24;
              in.compGain = 0x25;
          },
-         {"01", "0E", "01", "21", "22", "23", "24", "25"}},
+         {"01", "0C", "01", "21", "22", "23", "24", "25"}},
         {"D",
          {'D', 10},
          [](MixerState& s) {
@@ -161,12 +161,20 @@ TEST(BuildOutboundFrame, EachLetterCarriesItsFieldsInOrder) {
          },
          {"01", "0D", "40", "01", "02", "03", "04", "05", "06", "07", "08"}},
         {"J",
-         {'J', 14},
+         {'J', 12},
          [](MixerState& s) {
-             s.inputs[13].sendDelay = 0x41;
-             s.inputs[13].sendReverb = 0x42;
+             s.inputs[11].sendDelay = 0x41;
+             s.inputs[11].sendReverb = 0x42;
          },
-         {"01", "0E", "41", "42"}},
+         {"01", "0C", "41", "42"}},
+        {"G 18: the last display-only strip has an EQ too",
+         {'G', 18, 2},
+         [](MixerState& s) { s.inputs[17].peqBands[1] = {1000, 160, 10, {}, 0}; },
+         {"01", "12", "00", "02", "01", "03E8", "50", "0A"}},
+        {"E 16: filters reach the first sixteen inputs",
+         {'E', 16},
+         [](MixerState& s) { s.inputs[15].lpfOn = 1; },
+         {"01", "10", "01", "02", "4E20", "02", "01"}},
         {"K 1: AUX 1", {'K', 1}, [](MixerState& s) { s.outputs[2].solo = 1; }, {"01", "01", "01"}},
         {"K 8: DANTE 4",
          {'K', 8},
@@ -251,10 +259,12 @@ TEST(BuildOutboundFrame, EachLetterCarriesItsFieldsInOrder) {
 TEST(BuildOutboundFrame, NumbersThatAddressNothingGiveNoFrame) {
     const MixerState s = ResetState();
     const std::vector<OutboundCommand> commands = {
+        // Gate, compressor and effect sends exist on the twelve channels only.
+        {'B', 13},   {'C', 14},    {'J', 13}, {'E', 17}, {'F', 17}, {'I', 15}, {'G', 19, 1},
         {'A', 0},    {'A', 23},    {'A', 24}, {'A', 29}, {'B', 0},  {'B', 15},
         {'J', 15},   {'O', 0},     {'O', 17}, {'D', 0},  {'H', 11}, {'K', 0},
         {'K', 23},   {'L', 0},     {'L', 16}, {'P', 2},  {'P', 11}, {'G', 1, 0},
-        {'G', 1, 6}, {'G', 15, 1}, {'Q', 2},  {'Q', -1}, {'R', 1},  {'X', 1},
+        {'G', 1, 6}, {'Q', 2},  {'Q', -1}, {'R', 1},  {'X', 1},
     };
     for (const OutboundCommand& c : commands) {
         EXPECT_EQ(BuildOutboundFrame(s, c), "") << c.letter << " n=" << c.n << " band=" << c.band;

@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, SceneSavedRenamedRecalledAndDeletedFromTheShowPage) {
     DevicePanel* panel = window.Devices();
     Click(panel->TabButton(DevicePanel::Tab::Show));
     EXPECT_FALSE(panel->SceneButton(0)->isVisible());
-    console.ReleaseFader(0, 10);
+    console.Strips().ReleaseFader(0, 10);
     Click(panel->SaveSceneButton());
     ASSERT_TRUE(panel->SceneButton(0)->isVisible());
     EXPECT_EQ(panel->SceneButton(0)->text(), "1:SAVE1");
@@ -478,7 +478,7 @@ TEST_F(MainWindowTest, SceneSavedRenamedRecalledAndDeletedFromTheShowPage) {
     AnswerNameDialog(QStringLiteral("Live"));
     EXPECT_EQ(panel->SceneButton(0)->text(), "1:Live");
 
-    console.ReleaseFader(0, 40);
+    console.Strips().ReleaseFader(0, 40);
     command(1);  // RECALL
     EXPECT_EQ(console.State().inputs[0].volume, 60);
     EXPECT_EQ(window.InputStrip(0)->Fader()->Position(), 10);
@@ -605,7 +605,7 @@ TEST_F(MainWindowTest, LocalUpdateAsksWhenTheVersionIsUnreadAndShowsItsProgress)
 
 TEST_F(MainWindowTest, ResetFromTheHelpPageRestoresDefaultsAndSaysSo) {
     Show();
-    console.ReleaseFader(3, 0);
+    console.Strips().ReleaseFader(3, 0);
     Click(window.MuteGroupButton(2));
     Click(window.OnlineLamp());
     DevicePanel* panel = window.Devices();

@@ -235,8 +235,8 @@ void MainWindow::BuildPanels() {
     connect(sidePanel_, &SidePanel::deviceSettingRequested, this, [this] { ShowPage(page_, shownOutput_, kDeviceOverlay); });
     connect(sidePanel_, &SidePanel::aboutRequested, this, &MainWindow::aboutRequested);
     connect(sidePanel_, &SidePanel::languageRequested, this, &MainWindow::languageRequested);
-    connect(sidePanel_, &SidePanel::clearMuteRequested, &console_, &Console::ClearMute);
-    connect(sidePanel_, &SidePanel::clearSoloRequested, &console_, &Console::ClearSolo);
+    connect(sidePanel_, &SidePanel::clearMuteRequested, this, [this] { console_.Strips().ClearMute(); });
+    connect(sidePanel_, &SidePanel::clearSoloRequested, this, [this] { console_.Strips().ClearSolo(); });
     connect(sidePanel_, &SidePanel::phantomRequested, this, [this] { ToggleOverlay(kPhantomOverlay); });
     connect(sidePanel_, &SidePanel::muteSetupRequested, this, [this] { ToggleOverlay(kMuteSetupOverlay); });
     connect(sidePanel_, &SidePanel::viewSetupRequested, this, [this] { ToggleOverlay(kViewSetupOverlay); });

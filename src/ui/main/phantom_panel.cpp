@@ -23,7 +23,7 @@ PhantomPanel::PhantomPanel(Console& console, QWidget* parent) : QWidget(parent),
         b->setObjectName(QStringLiteral("phantom%1").arg(n));
         b->setGeometry(20 + ((n - 1) % 8) * 110, 60 + ((n - 1) / 8) * 60, 100, 50);
         b->SetAccent(QColor(230, 60, 60));
-        connect(b, &SkinButton::clicked, this, [this, n] { console_.TogglePhantomPage(n); });
+        connect(b, &SkinButton::clicked, this, [this, n] { console_.Strips().TogglePhantomPage(n); });
         buttons_[static_cast<size_t>(n - 1)] = b;
     }
     connect(&console_, &Console::stripChanged, this, [this](int strip) {

@@ -87,34 +87,34 @@ void StripWidget::BuildCommonControls() {
     pan_->SetKnob(true);
     pan_->SetRange(0, 200);
     pan_->SetPage(10);
-    connect(pan_, &SkinSlider::moved, this, [this](int position) { console_.SetPan(strip_, position); });
+    connect(pan_, &SkinSlider::moved, this, [this](int position) { console_.Strips().SetPan(strip_, position); });
     connect(pan_, &SkinSlider::released, this, [this](int position) {
         // A drag already stored every step; a key step has not.
         const auto& s = console_.State();
         const int32_t held = IsOutputStrip(strip_) ? s.outputs[static_cast<size_t>(strip_ - kFirstOutputStrip)].pan
                                                    : s.inputs[static_cast<size_t>(strip_)].pan;
-        if (position != held) console_.SetPan(strip_, position);
+        if (position != held) console_.Strips().SetPan(strip_, position);
     });
-    connect(pan_, &SkinSlider::doubleClicked, this, [this](int) { console_.CenterPan(strip_); });
+    connect(pan_, &SkinSlider::doubleClicked, this, [this](int) { console_.Strips().CenterPan(strip_); });
     panValue_ = new ValueLabel(this);
     panValue_->setObjectName(QStringLiteral("panValue"));
 
     mute_ = new SkinButton(QString(), this);
     mute_->setObjectName(QStringLiteral("mute"));
     mute_->SetAccent(QColor(220, 40, 40));
-    connect(mute_, &SkinButton::clicked, this, [this] { console_.ToggleMute(strip_); });
+    connect(mute_, &SkinButton::clicked, this, [this] { console_.Strips().ToggleMute(strip_); });
     solo_ = new SkinButton(QString(), this);
     solo_->setObjectName(QStringLiteral("solo"));
     solo_->SetAccent(QColor(240, 200, 0));
-    connect(solo_, &SkinButton::clicked, this, [this] { console_.ToggleSolo(strip_); });
+    connect(solo_, &SkinButton::clicked, this, [this] { console_.Strips().ToggleSolo(strip_); });
 
     fader_ = new SkinSlider(Qt::Vertical, this);
     fader_->setObjectName(QStringLiteral("fader"));
     fader_->SetRange(0, 70);  // the top is +10 dB
     fader_->SetPage(5);
-    connect(fader_, &SkinSlider::moved, this, [this](int position) { console_.MoveFader(strip_, position); });
+    connect(fader_, &SkinSlider::moved, this, [this](int position) { console_.Strips().MoveFader(strip_, position); });
     connect(fader_, &SkinSlider::released, this,
-            [this](int position) { console_.ReleaseFader(strip_, position); });
+            [this](int position) { console_.Strips().ReleaseFader(strip_, position); });
     faderValue_ = new ValueLabel(this);
     faderValue_->setObjectName(QStringLiteral("faderValue"));
     meter_ = NewMeter(this, QStringLiteral("meter"));
@@ -143,7 +143,7 @@ void StripWidget::ShowNameMenu() {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* rename = menu->addAction(MainTexts::tr("NAME"));
     connect(rename, &QAction::triggered, this, [this] {
-        NameDialog::Ask(this, name_->text(), [this](const QString& text) { console_.RenameStrip(strip_, text); });
+        NameDialog::Ask(this, name_->text(), [this](const QString& text) { console_.Strips().RenameStrip(strip_, text); });
     });
     menu->popup(QCursor::pos());
 }
@@ -225,23 +225,23 @@ InputStripWidget::InputStripWidget(Console& console, int input, QWidget* parent)
     phantom_ = new SkinButton(QString(), this);
     phantom_->setObjectName(QStringLiteral("phantom"));
     phantom_->SetAccent(QColor(230, 60, 60));
-    connect(phantom_, &SkinButton::clicked, this, [this] { console_.TogglePhantom(strip_); });
+    connect(phantom_, &SkinButton::clicked, this, [this] { console_.Strips().TogglePhantom(strip_); });
     sourceCaption_ = new ValueLabel(this);
     sourceCaption_->setObjectName(QStringLiteral("sourceCaption"));
     source_ = new SkinDropDown(this);
     source_->setObjectName(QStringLiteral("source"));
     // A refused Dante input is put back by the refresh that follows.
-    connect(source_, &SkinDropDown::chosen, this, [this](int row) { console_.SelectSource(strip_, row); });
+    connect(source_, &SkinDropDown::chosen, this, [this](int row) { console_.Strips().SelectSource(strip_, row); });
 
     gain_ = new SkinSlider(Qt::Vertical, this);
     gain_->setObjectName(QStringLiteral("gain"));
     gain_->SetPage(5);
     connect(gain_, &SkinSlider::moved, this,
-            [this](int position) { console_.SetGainPosition(strip_, position); });
+            [this](int position) { console_.Strips().SetGainPosition(strip_, position); });
     connect(gain_, &SkinSlider::released, this, [this](int position) {
         const auto& in = console_.State().inputs[static_cast<size_t>(strip_)];
         if (position != PreampPositionFromGain(in.inputGain, PreampGainMaximum(strip_))) {
-            console_.SetGainPosition(strip_, position);
+            console_.Strips().SetGainPosition(strip_, position);
         }
     });
     gainValue_ = new ValueLabel(this);
@@ -387,7 +387,7 @@ OutputStripWidget::OutputStripWidget(Console& console, int output, QWidget* pare
 
     pickup_ = new SkinDropDown(this);
     pickup_->setObjectName(QStringLiteral("pickup"));
-    connect(pickup_, &SkinDropDown::chosen, this, [this](int row) { console_.SelectPickup(Output(), row); });
+    connect(pickup_, &SkinDropDown::chosen, this, [this](int row) { console_.Strips().SelectPickup(Output(), row); });
 
     SetEditorsAvailable(false);
     StripChanged();
