@@ -25,6 +25,25 @@ bool EffectActions::SetValue(int code, int32_t raw) {
     return true;
 }
 
+bool EffectActions::SetParameter(int param, int32_t raw) {
+    const bool reverb = param >= kRevDelay1 && param <= kRevLpf;
+    VELDAR_CHECK(reverb || (param >= kPreDelay1 && param <= kDelayLpf), "EffectActions::SetParameter") {
+        return false;
+    }
+    const StripRef strip = Input(reverb ? kReverbStrip : kDelayStrip);
+    int32_t& field = In(strip.index).effectParams[static_cast<size_t>(param)];
+    const auto info = DescribeField(State(), &field);
+    field = std::clamp(raw, info->range.min, info->range.max);
+    // The knobs with a readout code report it; the delay's LPF has none.
+    static constexpr int kCodes[] = {kCodePreDelay1, kCodePreDelay2, kCodeFeedback, 0, 0,
+                                     kCodeRevDelay1, kCodeRevDelay1 + 1, kCodeRevDelay1 + 2,
+                                     kCodeRevDelay1 + 3, kCodeRevTime, kCodeRevLpf};
+    if (const int code = kCodes[param]) Select(strip, code);
+    SendBlock(reverb ? Block::Reverb : Block::Delay, strip);
+    Changed(strip);
+    return true;
+}
+
 void EffectActions::ResetReverb() {
     auto& fx = In(kReverbStrip).effectParams;
     fx[kRevDelay1] = 45;

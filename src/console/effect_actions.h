@@ -11,6 +11,9 @@ public:
     using ActionBase::ActionBase;
 
     bool SetValue(int code, int32_t raw);
+    // An effect parameter by its effectParams index: 0-3 the DELAY engine, 5-10 the reverb
+    // (the delay's LPF has no readout code). The value is put into its range.
+    bool SetParameter(int param, int32_t raw);
     void ResetReverb();
     void ResetDelay();
     // `input` is the DELAY (12) or Reverb (13) strip; `output` picks its output side.

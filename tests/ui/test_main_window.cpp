@@ -30,6 +30,8 @@
 #include "ui/main/device_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_layout.h"
+#include "ui/editors/editor_host.h"
+#include "ui/editors/editor_page.h"
 #include "ui/main/main_window.h"
 #include "ui/main/name_dialog.h"
 #include "ui/main/page_tab.h"
@@ -397,10 +399,9 @@ TEST_F(MainWindowTest, StripControlsChangeTheirStrip) {
     EXPECT_FALSE(window.PhantomPage()->Button(1)->Lit());
 }
 
-TEST_F(MainWindowTest, EditorButtonsOpenTheEditorViewOnceEditorsExist) {
+TEST_F(MainWindowTest, EditorButtonsOpenTheirEditorsBesideTheSelectedStrips) {
     Show();
-    EXPECT_FALSE(window.InputStrip(2)->DynamicsButton()->isEnabled());
-    window.SetEditorsAvailable(true);
+    EXPECT_TRUE(window.InputStrip(2)->DynamicsButton()->isEnabled());
     QSignalSpy requested(&window, &MainWindow::editorRequested);
     Click(window.InputStrip(2)->DynamicsButton());
     ASSERT_EQ(requested.count(), 1);
@@ -413,6 +414,11 @@ TEST_F(MainWindowTest, EditorButtonsOpenTheEditorViewOnceEditorsExist) {
     EXPECT_EQ(window.SelectedOutputStrip()->x(), 8 * w + 16);
     EXPECT_FALSE(window.InputStrip(2)->isVisible());
     EXPECT_EQ(console.SelectedCode(), 0);
+    ASSERT_NE(window.Editors()->Current(), nullptr);
+    EXPECT_EQ(window.Editors()->Current()->Kind(), EditorKind::Dynamics);
+    EXPECT_EQ(window.Editors()->Current()->Index(), 2);
+    EXPECT_TRUE(window.Editors()->Current()->isVisible());
+    EXPECT_EQ(window.Editors()->Current()->geometry(), window.EditorArea());
     // The strip beside the editor is a working strip of its own.
     Click(window.SelectedInputStrip()->MuteButton());
     EXPECT_EQ(console.State().inputs[2].mute, 1);
@@ -421,8 +427,11 @@ TEST_F(MainWindowTest, EditorButtonsOpenTheEditorViewOnceEditorsExist) {
     Click(window.SelectedOutputStrip()->GraphicEqButton());
     EXPECT_EQ(window.CurrentViewMode(), MainWindow::kOutputEditorView);
     EXPECT_EQ(window.SelectedOutputStrip()->Strip(), 18);
+    EXPECT_EQ(window.Editors()->Current()->Kind(), EditorKind::GraphicEq);
+    EXPECT_FALSE(window.Editors()->Page(EditorKind::Dynamics)->isVisible());
     Click(window.HomeButton());
     EXPECT_EQ(window.CurrentViewMode(), MainWindow::kStripsView);
+    EXPECT_EQ(window.Editors()->Current(), nullptr);
     EXPECT_TRUE(window.InputStrip(2)->isVisible());
 }
 

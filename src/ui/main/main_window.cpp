@@ -1,5 +1,7 @@
 #include "ui/main/main_window.h"
 
+#include "ui/editors/editor_host.h"
+
 #include <QCloseEvent>
 #include <QEvent>
 #include <QPainter>
@@ -91,6 +93,8 @@ MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     BuildTopBar();
     BuildStrips();
     BuildPanels();
+    editors_ = new EditorHost(console_, canvas_);
+    SetEditorsAvailable(true);
     ConnectConsole();
     Relabel();
     ApplyLayout(std::max(width(), 1), std::max(height(), 1));
@@ -373,6 +377,7 @@ void MainWindow::HideStripArea() {
     selectedInput_->hide();
     selectedOutput_->hide();
     for (int k = kDeviceOverlay; k <= kPhantomOverlay; ++k) OverlayPanel(k)->hide();
+    if (editors_) editors_->HideAll();
 }
 
 void MainWindow::PlaceRow(const std::vector<int>& strips) {
@@ -495,6 +500,7 @@ void MainWindow::ShowInputEditor(int input, int kind) {
     editorArea_ = QRect(stripWidth_ + kStripGap, kStripTop, ShownOutputX(stripWidth_) - stripWidth_ - 2 * kStripGap,
                         stripHeight_);
     editorKind_ = kind;
+    if (const auto page = InputEditorKind(kind)) editors_->Show(*page, input, editorArea_);
     PlaceSide();
 }
 
@@ -511,7 +517,17 @@ void MainWindow::ShowOutputEditor(int output, int kind) {
     // The output editors take the width of eight strips.
     editorArea_ = QRect(0, kStripTop, ShownOutputX(stripWidth_) - kStripGap, stripHeight_);
     editorKind_ = kind;
+    if (const auto page = OutputEditorKind(kind)) editors_->Show(*page, output, editorArea_);
     PlaceSide();
+}
+
+void MainWindow::OpenEditor(EditorKind kind, int index) {
+    ScrollHome();
+    if (IsOutputEditor(kind)) {
+        ShowOutputEditor(index, EditorButton(kind));
+    } else {
+        ShowInputEditor(index, EditorButton(kind));
+    }
 }
 
 void MainWindow::SetEditorsAvailable(bool available) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "console/console.h"
 #include "model/mixer_state.h"
 
 class QScrollArea;
@@ -18,6 +19,8 @@ class Console;
 }
 
 namespace veldar::ui {
+
+class EditorHost;
 
 class DevicePanel;
 class GroupSetupPanel;
@@ -47,6 +50,9 @@ public:
     // The selected strips beside an editor's place; `kind` as the strip buttons number them.
     void ShowInputEditor(int input, int kind);
     void ShowOutputEditor(int output, int kind);
+    // An editor on an input or output index, as `veldar --open` asks for it.
+    void OpenEditor(EditorKind kind, int index);
+    EditorHost* Editors() const { return editors_; }
     // Every strip and the version text from MixerState.
     void RefreshAllStrips();
     void UpdateReadout();
@@ -175,6 +181,7 @@ private:
     int dragStartOffset_ = 0;
     bool editorsAvailable_ = false;
     QRect editorArea_;
+    EditorHost* editors_ = nullptr;
     int editorKind_ = 0;
     bool closeStarted_ = false;
     bool closeDone_ = false;

@@ -1,0 +1,59 @@
+#include "ui/editors/editor_page.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include "ui/skin.h"
+
+namespace veldar::ui {
+
+namespace {
+constexpr int kTimerMs = 50;
+}
+
+EditorPage::EditorPage(Console& console, EditorKind kind, QWidget* parent)
+    : QWidget(parent), console_(console), kind_(kind) {
+    setAutoFillBackground(false);
+    timer_.setInterval(kTimerMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    connect(&console_, &Console::stripChanged, this, [this](int strip) {
+        if (isVisible() && Concerns(strip)) Refresh();
+    });
+    connect(&console_, &Console::allChanged, this, [this] {
+        if (isVisible()) Refresh();
+    });
+    hide();
+}
+
+void EditorPage::Open(int index) {
+    const int count = ForOutputs() ? kOutputStripCount : kInputStripCount;
+    if (index < 0 || index >= count) return;
+    index_ = index;
+    Opened();
+    Refresh();
+    show();
+    raise();
+    timer_.start();
+}
+
+void EditorPage::Close() {
+    timer_.stop();
+    hide();
+}
+
+bool EditorPage::Concerns(int strip) const { return strip == Strip(); }
+
+void EditorPage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) Relabel();
+    QWidget::changeEvent(event);
+}
+
+void EditorPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const Skin& skin = CurrentSkin();
+    painter.fillRect(rect(), skin.panel);
+    painter.setPen(skin.border);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace veldar::ui
