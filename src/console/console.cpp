@@ -83,6 +83,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     connect(maintenance_.get(), &MaintenanceActions::stateReset, this, [this] {
         // The reset cleared the group set-up too; the next run starts from that.
         if (!dataDir_.isEmpty()) SaveGroups();
+        groups_->ClearMuteGroupsEngaged();
         StateReplaced();
         UpdateReadout();
         emit allChanged();

@@ -8,6 +8,10 @@ namespace veldar {
 
 namespace {
 
+bool ValidGroupNumber(int group) {
+    return group >= 1 && group <= kGroupCount;
+}
+
 // The blocks that carry a copied category to one member.
 std::vector<std::pair<Block, int>> MemberBlocks(const StripRef& member, ControlSwitch category,
                                                 const LinkedBlock& block) {
@@ -62,7 +66,9 @@ void GroupActions::Changed(const StripRef& strip, bool link) {
 }
 
 void GroupActions::EngageMuteGroup(int group, bool on) {
+    if (!ValidGroupNumber(group)) return;
     const std::vector<int> numbers = ApplyMuteGroup(state_, group, on);
+    muteEngaged_[static_cast<size_t>(group - 1)] = on;
     std::vector<OutboundCommand> frames;
     frames.reserve(numbers.size());
     for (int n : numbers) {
@@ -73,10 +79,22 @@ void GroupActions::EngageMuteGroup(int group, bool on) {
         Changed(*strip, false);
     }
     if (link_.Online() && !frames.empty()) link_.SendPaced(frames, kLoopPauseMs);
+    emit engagedChanged();
+}
+
+bool GroupActions::MuteGroupEngaged(int group) const {
+    return ValidGroupNumber(group) && muteEngaged_[static_cast<size_t>(group - 1)];
+}
+
+void GroupActions::ClearMuteGroupsEngaged() {
+    muteEngaged_ = {};
+    emit engagedChanged();
 }
 
 void GroupActions::EngageControlGroup(int group, bool on) {
+    if (!ValidGroupNumber(group)) return;
     for (const StripRef& strip : ApplyControlGroup(state_, links_, group, on)) Changed(strip, true);
+    emit engagedChanged();
 }
 
 void GroupActions::Propagate(const StripRef& channel, ControlSwitch category,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 
 #include "link/device_link.h"
 #include "model/groups.h"
@@ -20,8 +21,13 @@ public:
     GroupActions(MixerState& state, DeviceLink& link, QObject* parent = nullptr);
 
     // Mutes or unmutes the members of mute group 1-4; while online one level frame per member,
-    // 20 ms apart.
+    // 20 ms apart. The group's button latches on `on`.
     void EngageMuteGroup(int group, bool on);
+    // Whether mute group 1-4 was last engaged rather than released; false for any other number.
+    bool MuteGroupEngaged(int group) const;
+    // After a device reset: the groups are empty and every channel already set, so the latches
+    // drop without a frame.
+    void ClearMuteGroupsEngaged();
     // Links or unlinks the members of control group 1-4.
     void EngageControlGroup(int group, bool on);
 
@@ -42,6 +48,8 @@ signals:
     void stripChanged(int strip);
     // A strip's link marker, member list or switches changed (same numbering).
     void linkChanged(int strip);
+    // A mute or control group was engaged or released.
+    void engagedChanged();
 
 private:
     void Changed(const StripRef& strip, bool link);
@@ -49,6 +57,7 @@ private:
     MixerState& state_;
     DeviceLink& link_;
     GroupLinks links_;
+    std::array<bool, kGroupCount> muteEngaged_{};
 };
 
 }  // namespace veldar

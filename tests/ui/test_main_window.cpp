@@ -17,6 +17,7 @@
 #include <map>
 
 #include "console/console.h"
+#include "console/group_actions.h"
 #include "console/maintenance_actions.h"
 #include "link/outbound.h"
 #include "sim/virtual_mixer.h"
@@ -545,12 +546,19 @@ TEST_F(MainWindowTest, MuteAndViewGroupsFromTheirPanels) {
 
     Click(window.MuteGroupButton(1));
     EXPECT_TRUE(window.MuteGroupButton(1)->Lit());
+    EXPECT_TRUE(console.Groups().MuteGroupEngaged(1));
     EXPECT_EQ(console.State().inputs[2].mute, 1);
     EXPECT_EQ(console.State().outputs[1].mute, 1);
     EXPECT_TRUE(window.InputStrip(2)->MuteButton()->Lit());
     Click(window.MuteGroupButton(1));
     EXPECT_EQ(console.State().inputs[2].mute, 0);
     EXPECT_FALSE(window.MuteGroupButton(1)->Lit());
+    // A group engaged without the button still lights it, and its next press releases it.
+    console.EngageMuteGroup(1, true);
+    EXPECT_TRUE(window.MuteGroupButton(1)->Lit());
+    Click(window.MuteGroupButton(1));
+    EXPECT_FALSE(console.Groups().MuteGroupEngaged(1));
+    EXPECT_EQ(console.State().inputs[2].mute, 0);
 
     // View group 2: only its members, from the left; the page tabs wait.
     Click(window.Side()->Button(QStringLiteral("viewGroup2")));
@@ -637,6 +645,7 @@ TEST_F(MainWindowTest, ResetFromTheHelpPageRestoresDefaultsAndSaysSo) {
     EXPECT_EQ(window.CurrentOverlay(), 0);
     EXPECT_EQ(window.CurrentPage(), 1);
     EXPECT_FALSE(window.MuteGroupButton(2)->Lit()) << "a reset releases the mute groups";
+    EXPECT_FALSE(console.Groups().MuteGroupEngaged(2));
 }
 
 // Chinese for the labels this test reads, as the translation file gives them.

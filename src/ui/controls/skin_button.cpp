@@ -114,7 +114,7 @@ void SkinButton::paintEvent(QPaintEvent*) {
         face.face = state == QStringLiteral("down")   ? accent_.darker(125)
                     : state == QStringLiteral("over") ? accent_.lighter(115)
                                                       : accent_;
-        face.text = accent_.lightnessF() > 0.55 ? skin.buttonLitText : QColor(Qt::white);
+        face.text = accent_.lightnessF() > 0.55 ? skin.buttonLitText : skin.buttonLitTextLight;
     } else if (lit_) {
         face.face = accent_.darker(220);
     }

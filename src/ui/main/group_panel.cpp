@@ -67,7 +67,7 @@ GroupSetupPanel::GroupSetupPanel(Console& console, GroupKind kind, QWidget* pare
         auto* b = new SkinButton(QString(), this);
         b->setObjectName(QStringLiteral("switch%1").arg(i + 1));
         b->setGeometry(kLeft + i * 90, y, 84, 34);
-        b->SetAccent(QColor(60, 200, 90));
+        b->SetAccent(CurrentSkin().accentMember);
         connect(b, &SkinButton::clicked, this, [this, i] {
             if (static_cast<size_t>(i) >= offered_.size()) return;
             const auto word = offered_[static_cast<size_t>(i)].word;

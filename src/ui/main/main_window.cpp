@@ -3,7 +3,6 @@
 #include "ui/editors/editor_host.h"
 
 #include <QCloseEvent>
-#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -14,19 +13,15 @@
 #include "console/library_actions.h"
 #include "console/maintenance_actions.h"
 #include "ui/app/settings.h"
-#include "ui/controls/skin_button.h"
-#include "ui/controls/text_entry.h"
-#include "ui/controls/value_label.h"
 #include "ui/main/device_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_layout.h"
-#include "ui/main/main_texts.h"
 #include "ui/main/message_box.h"
 #include "ui/main/overlay_kinds.h"
-#include "ui/main/page_tab.h"
 #include "ui/main/phantom_panel.h"
 #include "ui/main/side_panel.h"
 #include "ui/main/strip_widgets.h"
+#include "ui/main/top_bar.h"
 #include "ui/skin.h"
 
 namespace veldar::ui {
@@ -64,17 +59,6 @@ QPalette DarkPalette() {
     return palette;
 }
 
-constexpr int kTabY = 8;
-constexpr std::array<int, 4> kTabX = {300, 410, 550, 690};  // the third (EFFECT) stays hidden
-constexpr int kLampX = 870;
-constexpr int kHomeX = 950;
-constexpr int kMuteGroupX = 1030;
-constexpr int kControlGroupX = 1170;
-constexpr int kGroupButtonSize = 30;
-
-// Slots of the page tabs' small views: inputs 0-7, inputs 8-13, (effects), outputs 2-9.
-constexpr std::array<int, 4> kTabSlots = {8, 6, 2, 8};
-
 }  // namespace
 
 MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
@@ -96,7 +80,6 @@ MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     editors_ = new EditorHost(console_, canvas_);
     SetEditorsAvailable(true);
     ConnectConsole();
-    Relabel();
     ApplyLayout(std::max(width(), 1), std::max(height(), 1));
     ShowPage(page_, shownOutput_, overlay_);
     UpdateReadout();
@@ -109,96 +92,29 @@ MainWindow::~MainWindow() = default;
 // ---- Building ----
 
 void MainWindow::BuildTopBar() {
-    const auto label = [this](const char* name) {
-        auto* l = new ValueLabel(canvas_);
-        l->setObjectName(QString::fromLatin1(name));
-        l->SetTextColour(CurrentSkin().text);
-        return l;
-    };
-    readoutName_ = label("readoutName");
-    readoutName_->setGeometry(10, 8, 130, 28);
-    readoutName_->SetBorder(true);
-    readoutLabel_ = label("readoutLabel");
-    readoutLabel_->setGeometry(10, 42, 130, 28);
-    readoutLabel_->SetBorder(true);
-    valueBox_ = new TextEntry(canvas_);
-    valueBox_->setObjectName(QStringLiteral("valueBox"));
-    valueBox_->setGeometry(146, 8, 140, 28);
-    valueBox_->SetTag(0);
-    frequencyBox_ = new TextEntry(canvas_);
-    frequencyBox_->setObjectName(QStringLiteral("frequencyBox"));
-    frequencyBox_->setGeometry(146, 42, 140, 28);
-    frequencyBox_->SetTag(1);
-    connect(valueBox_, &TextEntry::enterPressed, this, [this] {
-        valueBox_->setModified(false);
-        console_.TypeValue(valueBox_->text(), false);
+    topBar_ = new TopBar(console_, canvas_);
+    topBar_->setGeometry(0, 0, canvas_->width(), kStripTop);
+    connect(topBar_, &TopBar::valueEntered, this,
+            [this](const QString& text, bool frequencyBox) { console_.TypeValue(text, frequencyBox); });
+    connect(topBar_, &TopBar::pageRequested, this, [this](int page) {
+        // A view group keeps the strip area until its button is pressed again.
+        if (viewGroup_ != 0 && page != 3) return;
+        rowOffset_ = 0;
+        ScrollHome();
+        ShowPage(page, shownOutput_, kNoOverlay);
     });
-    connect(frequencyBox_, &TextEntry::enterPressed, this, [this] {
-        frequencyBox_->setModified(false);
-        console_.TypeValue(frequencyBox_->text(), true);
-    });
-
-    for (int p = 1; p <= 4; ++p) {
-        auto* tab = new PageTab(kTabSlots[static_cast<size_t>(p - 1)], canvas_);
-        tab->setObjectName(QStringLiteral("tab%1").arg(p));
-        tab->setGeometry(kTabX[static_cast<size_t>(p - 1)], kTabY, 100, 60);
-        connect(tab, &PageTab::clicked, this, [this, p] {
-            // A view group keeps the strip area until its button is pressed again.
-            if (viewGroup_ != 0 && p != 3) return;
-            rowOffset_ = 0;
-            ScrollHome();
-            ShowPage(p, shownOutput_, kNoOverlay);
-        });
-        tabs_[static_cast<size_t>(p - 1)] = tab;
-    }
-    tabs_[2]->hide();
-    version_ = label("version");
-    version_->setGeometry(kTabX[3] - 180, 40, 170, 24);
-    version_->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    version_->SetTextColour(CurrentSkin().textDim);
-
-    lamp_ = new SkinButton(QString(), canvas_);
-    lamp_->setObjectName(QStringLiteral("onlineLamp"));
-    lamp_->setGeometry(kLampX, kTabY, 70, 45);
-    lamp_->SetAccent(QColor(40, 200, 80));
-    connect(lamp_, &SkinButton::clicked, this, [this] {
+    connect(topBar_, &TopBar::lampPressed, this, [this] {
         // The device panel is for getting online; once online the lamp only shows it.
         if (!console_.Online()) ShowPage(page_, shownOutput_, kDeviceOverlay);
     });
-    home_ = new SkinButton(QString(), canvas_);
-    home_->setObjectName(QStringLiteral("home"));
-    home_->setGeometry(kHomeX + 16, kTabY, 54, 45);
-    connect(home_, &SkinButton::clicked, this, &MainWindow::ShowStripsView);
-
-    muteGroupCaption_ = label("muteGroupCaption");
-    muteGroupCaption_->setGeometry(kMuteGroupX - 20, 0, 130, 14);
-    controlGroupCaption_ = label("controlGroupCaption");
-    controlGroupCaption_->setGeometry(kControlGroupX - 20, 0, 130, 14);
-    for (int g = 1; g <= kGroupCount; ++g) {
-        const int dx = ((g - 1) % 2) * (kGroupButtonSize + 4);
-        const int dy = 16 + ((g - 1) / 2) * (kGroupButtonSize + 2);
-        auto* mute = new SkinButton(QString::number(g), canvas_);
-        mute->setObjectName(QStringLiteral("muteGroup%1").arg(g));
-        mute->setGeometry(kMuteGroupX + dx, dy, kGroupButtonSize, kGroupButtonSize);
-        mute->SetAccent(QColor(220, 40, 40));
-        connect(mute, &SkinButton::clicked, this, [this, g] {
-            bool& on = muteEngaged_[static_cast<size_t>(g - 1)];
-            on = !on;
-            console_.EngageMuteGroup(g, on);
-            RefreshGroupButtons();
-        });
-        muteGroups_[static_cast<size_t>(g - 1)] = mute;
-        auto* control = new SkinButton(QString::number(g), canvas_);
-        control->setObjectName(QStringLiteral("controlGroup%1").arg(g));
-        control->setGeometry(kControlGroupX + dx, dy, kGroupButtonSize, kGroupButtonSize);
-        control->SetAccent(GroupHighlight(g));
-        connect(control, &SkinButton::clicked, this, [this, g] {
-            const bool on = console_.State().controlGroupEngaged[static_cast<size_t>(g - 1)] == 0;
-            console_.EngageControlGroup(g, on);
-            RefreshGroupButtons();
-        });
-        controlGroups_[static_cast<size_t>(g - 1)] = control;
-    }
+    connect(topBar_, &TopBar::homePressed, this, &MainWindow::ShowStripsView);
+    // The mute-group buttons latch: pressed once to engage, once more to release.
+    connect(topBar_, &TopBar::muteGroupPressed, this,
+            [this](int group) { console_.EngageMuteGroup(group, !console_.Groups().MuteGroupEngaged(group)); });
+    connect(topBar_, &TopBar::controlGroupPressed, this, [this](int group) {
+        const bool on = console_.State().controlGroupEngaged[static_cast<size_t>(group - 1)] == 0;
+        console_.EngageControlGroup(group, on);
+    });
 }
 
 void MainWindow::BuildStrips() {
@@ -272,6 +188,7 @@ void MainWindow::ConnectConsole() {
     connect(&console_.Groups(), &GroupActions::linkChanged, this, &MainWindow::RefreshStrip);
     connect(&console_, &Console::allChanged, this, &MainWindow::RefreshAllStrips);
     connect(&console_, &Console::readoutChanged, this, &MainWindow::UpdateReadout);
+    connect(&console_.Groups(), &GroupActions::engagedChanged, topBar_, &TopBar::RefreshGroupButtons);
     // Meter reports can come 50 times a second; the screen follows at most every
     // kMeterFrameMs, always ending on the latest values.
     meterFrame_.setSingleShot(true);
@@ -290,20 +207,18 @@ void MainWindow::ConnectConsole() {
         RefreshMeters();
         meterFrame_.start();
     });
-    connect(&console_, &Console::statusChanged, this, &MainWindow::RefreshStatus);
+    connect(&console_, &Console::statusChanged, topBar_, &TopBar::RefreshStatus);
     connect(&console_, &Console::message, this,
             [this](const QString& text, const QString& caption) { ShowMessage(this, text, caption); });
     // A recalled scene shows the mixer again, redrawn.
     connect(&console_.Library(), &LibraryActions::sceneRecalled, this, [this] {
         if (overlay_ != kNoOverlay || viewMode_ != kStripsView) ShowStripsView();
     });
-    // A reset releases the mute groups and starts over from the first page.
+    // A reset (which releases the mute groups) starts over from the first page.
     connect(&console_.Maintenance(), &MaintenanceActions::stateReset, this, [this] {
-        muteEngaged_ = {};
         rowOffset_ = 0;
         ScrollHome();
         ShowPage(1, shownOutput_, kNoOverlay);
-        RefreshGroupButtons();
     });
 }
 
@@ -319,6 +234,7 @@ void MainWindow::SizeCanvas() {
     const QSize viewport = scroll_->maximumViewportSize();
     canvas_->resize(std::max(viewport.width(), SidePanelX(stripWidth_) + stripWidth_ + 4),
                     std::max(viewport.height(), kStripTop + stripHeight_ + 4));
+    topBar_->resize(canvas_->width(), kStripTop);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -445,7 +361,7 @@ void MainWindow::ShowPage(int page, int shownOutput, int overlay) {
         PlaceOverlay(OverlayPanel(overlay_));
     }
     PlaceSide();
-    for (int p = 1; p <= 4; ++p) tabs_[static_cast<size_t>(p - 1)]->SetMarked(p == page_);
+    topBar_->MarkPage(page_);
 }
 
 void MainWindow::ShowViewGroup(int group) {
@@ -562,7 +478,7 @@ void MainWindow::RefreshStrip(int strip) {
     if (StripWidget* s = Strip(strip)) s->Refresh();
     if (selectedInput_->Strip() == strip) selectedInput_->Refresh();
     if (selectedOutput_->Strip() == strip) selectedOutput_->Refresh();
-    UpdateTabCopies(strip);
+    topBar_->RefreshTabLevel(strip);
     if (strip >= 20 && strip <= 25) RefreshSideOutputs();
 }
 
@@ -571,23 +487,13 @@ void MainWindow::RefreshAllStrips() {
     for (StripWidget* s : outputs_) s->Refresh();
     selectedInput_->Refresh();
     selectedOutput_->Refresh();
-    for (int strip = 0; strip < kReadoutStripCount; ++strip) UpdateTabCopies(strip);
-    version_->SetPlainText(VersionText(console_.State().deviceVersionText, console_.CurrentLanguage()));
-    version_->setAccessibleName(version_->Text());
+    for (int strip = 0; strip < kReadoutStripCount; ++strip) topBar_->RefreshTabLevel(strip);
+    topBar_->RefreshVersion();
     RefreshSideOutputs();
-    RefreshGroupButtons();
-    RefreshStatus();
+    topBar_->RefreshGroupButtons();
+    topBar_->RefreshStatus();
     // A view group's members may have changed with the state.
     if (viewGroup_ != 0 && overlay_ == kNoOverlay && viewMode_ == kStripsView) ShowViewGroup(viewGroup_);
-}
-
-void MainWindow::UpdateTabCopies(int strip) {
-    const MixerState& s = console_.State();
-    if (strip >= 0 && strip < 8) {
-        tabs_[0]->SetVolume(strip, s.inputs[static_cast<size_t>(strip)].volume);
-    } else if (strip >= 8 && strip < kExchangedInputs) {
-        tabs_[1]->SetVolume(strip - 8, s.inputs[static_cast<size_t>(strip)].volume);
-    }
 }
 
 void MainWindow::RefreshMeters() {
@@ -599,25 +505,7 @@ void MainWindow::RefreshMeters() {
     }
     if (selectedInput_->isVisible()) selectedInput_->RefreshMeters();
     if (selectedOutput_->isVisible()) selectedOutput_->RefreshMeters();
-    const MixerState& s = console_.State();
-    for (int i = 0; i < 8; ++i) tabs_[0]->SetMeter(i, s.inputs[static_cast<size_t>(i)].meter);
-    for (int i = 8; i < kExchangedInputs; ++i) tabs_[1]->SetMeter(i - 8, s.inputs[static_cast<size_t>(i)].meter);
-    for (int o = 2; o < kOutputStripCount; ++o) tabs_[3]->SetMeter(o - 2, s.outputs[static_cast<size_t>(o)].meter);
-}
-
-void MainWindow::RefreshStatus() {
-    const LinkStatus status = console_.Link().Status();
-    lamp_->setText(StatusText(status, console_.CurrentLanguage()));
-    lamp_->setAccessibleName(lamp_->text());
-    lamp_->SetLit(status == LinkStatus::Online);
-}
-
-void MainWindow::RefreshGroupButtons() {
-    const MixerState& s = console_.State();
-    for (int g = 1; g <= kGroupCount; ++g) {
-        muteGroups_[static_cast<size_t>(g - 1)]->SetLit(muteEngaged_[static_cast<size_t>(g - 1)]);
-        controlGroups_[static_cast<size_t>(g - 1)]->SetLit(s.controlGroupEngaged[static_cast<size_t>(g - 1)] != 0);
-    }
+    topBar_->RefreshTabMeters();
 }
 
 void MainWindow::RefreshSideOutputs() {
@@ -630,48 +518,22 @@ void MainWindow::RefreshSideOutputs() {
     sidePanel_->SetOutputNames(names);
 }
 
-void MainWindow::UpdateReadout() {
-    const Readout& r = console_.CurrentReadout();
-    readoutName_->SetPlainText(r.name);
-    readoutLabel_->SetPlainText(r.label);
-    // Text the operator is typing stays until Enter, unless another control is selected.
-    const bool sameControl = readoutStrip_ == console_.SelectedStrip() && readoutCode_ == console_.SelectedCode();
-    readoutStrip_ = console_.SelectedStrip();
-    readoutCode_ = console_.SelectedCode();
-    for (TextEntry* box : {valueBox_, frequencyBox_}) {
-        if (sameControl && box->hasFocus() && box->isModified()) continue;
-        box->setText(box == valueBox_ ? r.value : r.frequency);
-    }
-}
+void MainWindow::UpdateReadout() { topBar_->RefreshReadout(); }
 
-// ---- Language ----
+// ---- The top bar's pieces ----
 
-void MainWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) Relabel();
-    QWidget::changeEvent(event);
-}
-
-void MainWindow::Relabel() {
-    const QString tabTexts[] = {MainTexts::tr("CH1-8"), MainTexts::tr("CH9-12"), MainTexts::tr("EFFECT"),
-                                MainTexts::tr("AUX")};
-    for (size_t i = 0; i < tabs_.size(); ++i) {
-        tabs_[i]->setText(tabTexts[i]);
-        tabs_[i]->setAccessibleName(tabTexts[i]);
-    }
-    home_->setText(MainTexts::tr("HOME"));
-    home_->setAccessibleName(MainTexts::tr("HOME"));
-    muteGroupCaption_->SetPlainText(MainTexts::tr("MUTE GROUP"));
-    controlGroupCaption_->SetPlainText(MainTexts::tr("CONTROL GROUP"));
-    for (int g = 1; g <= kGroupCount; ++g) {
-        muteGroups_[static_cast<size_t>(g - 1)]->setAccessibleName(MainTexts::tr("MUTE GROUP") + QLatin1Char(' ') + QString::number(g));
-        controlGroups_[static_cast<size_t>(g - 1)]->setAccessibleName(MainTexts::tr("CONTROL GROUP") + QLatin1Char(' ') + QString::number(g));
-    }
-    readoutName_->setAccessibleName(MainTexts::tr("Selected strip"));
-    readoutLabel_->setAccessibleName(MainTexts::tr("Selected control"));
-    valueBox_->setAccessibleName(MainTexts::tr("Value"));
-    frequencyBox_->setAccessibleName(MainTexts::tr("Frequency"));
-    RefreshStatus();
-}
+TextEntry* MainWindow::ValueBox() const { return topBar_->ValueBox(); }
+TextEntry* MainWindow::FrequencyBox() const { return topBar_->FrequencyBox(); }
+ValueLabel* MainWindow::ReadoutName() const { return topBar_->ReadoutName(); }
+ValueLabel* MainWindow::ReadoutLabel() const { return topBar_->ReadoutLabel(); }
+ValueLabel* MainWindow::VersionLabel() const { return topBar_->VersionLabel(); }
+PageTab* MainWindow::Tab(int page) const { return topBar_->Tab(page); }
+SkinButton* MainWindow::OnlineLamp() const { return topBar_->OnlineLamp(); }
+SkinButton* MainWindow::HomeButton() const { return topBar_->HomeButton(); }
+SkinButton* MainWindow::MuteGroupButton(int group) const { return topBar_->MuteGroupButton(group); }
+SkinButton* MainWindow::ControlGroupButton(int group) const { return topBar_->ControlGroupButton(group); }
+ValueLabel* MainWindow::MuteGroupCaption() const { return topBar_->MuteGroupCaption(); }
+ValueLabel* MainWindow::ControlGroupCaption() const { return topBar_->ControlGroupCaption(); }
 
 // ---- Closing ----
 

@@ -1,4 +1,4 @@
-// The console's main window: a top bar (readout, page tabs, link lamp, HOME, mute and control
+// The console's main window: the top bar (readout, page tabs, link lamp, HOME, mute and control
 // group buttons) over a strip area that shows one page of strips, a view group, or one of the
 // overlay panels, with the side panel at the right. It holds no parameter: every control calls
 // the Console and everything is redrawn from MixerState on the Console's signals.
@@ -33,6 +33,7 @@ class SidePanel;
 class SkinButton;
 class StripWidget;
 class TextEntry;
+class TopBar;
 class ValueLabel;
 
 class MainWindow : public QWidget {
@@ -85,18 +86,20 @@ public:
     GroupSetupPanel* ControlSetup() const { return controlSetup_; }
     GroupSetupPanel* ViewSetup() const { return viewSetup_; }
     PhantomPanel* PhantomPage() const { return phantomPanel_; }
-    TextEntry* ValueBox() const { return valueBox_; }
-    TextEntry* FrequencyBox() const { return frequencyBox_; }
-    ValueLabel* ReadoutName() const { return readoutName_; }
-    ValueLabel* ReadoutLabel() const { return readoutLabel_; }
-    ValueLabel* VersionLabel() const { return version_; }
-    PageTab* Tab(int page) const { return tabs_[static_cast<size_t>(page - 1)]; }
-    SkinButton* OnlineLamp() const { return lamp_; }
-    SkinButton* HomeButton() const { return home_; }
-    SkinButton* MuteGroupButton(int group) const { return muteGroups_[static_cast<size_t>(group - 1)]; }
-    SkinButton* ControlGroupButton(int group) const { return controlGroups_[static_cast<size_t>(group - 1)]; }
-    ValueLabel* MuteGroupCaption() const { return muteGroupCaption_; }
-    ValueLabel* ControlGroupCaption() const { return controlGroupCaption_; }
+    TopBar* Top() const { return topBar_; }
+    // The top bar's pieces, reached through the window.
+    TextEntry* ValueBox() const;
+    TextEntry* FrequencyBox() const;
+    ValueLabel* ReadoutName() const;
+    ValueLabel* ReadoutLabel() const;
+    ValueLabel* VersionLabel() const;
+    PageTab* Tab(int page) const;
+    SkinButton* OnlineLamp() const;
+    SkinButton* HomeButton() const;
+    SkinButton* MuteGroupButton(int group) const;
+    SkinButton* ControlGroupButton(int group) const;
+    ValueLabel* MuteGroupCaption() const;
+    ValueLabel* ControlGroupCaption() const;
     QScrollArea* ScrollArea() const { return scroll_; }
 
 signals:
@@ -107,7 +110,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -115,7 +117,6 @@ private:
     void BuildStrips();
     void BuildPanels();
     void ConnectConsole();
-    void Relabel();
     void ApplyLayout(int clientWidth, int clientHeight);
     void HideStripArea();
     void PlaceRow(const std::vector<int>& strips);
@@ -127,10 +128,7 @@ private:
     void ToggleOverlay(int overlay);
     void RefreshStrip(int strip);
     void RefreshMeters();
-    void RefreshStatus();
-    void RefreshGroupButtons();
     void RefreshSideOutputs();
-    void UpdateTabCopies(int strip);
     void ScrollHome();
     void DragStarted(int globalX);
     void Dragged(int globalX);
@@ -143,20 +141,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;
 
-    ValueLabel* readoutName_ = nullptr;
-    ValueLabel* readoutLabel_ = nullptr;
-    TextEntry* valueBox_ = nullptr;
-    TextEntry* frequencyBox_ = nullptr;
-    std::array<PageTab*, 4> tabs_{};
-    ValueLabel* version_ = nullptr;
-    SkinButton* lamp_ = nullptr;
-    SkinButton* home_ = nullptr;
-    ValueLabel* muteGroupCaption_ = nullptr;
-    ValueLabel* controlGroupCaption_ = nullptr;
-    std::array<SkinButton*, kGroupCount> muteGroups_{};
-    std::array<SkinButton*, kGroupCount> controlGroups_{};
-    // The mute-group buttons latch: pressed once to engage, once more to release.
-    std::array<bool, kGroupCount> muteEngaged_{};
+    TopBar* topBar_ = nullptr;
 
     std::array<InputStripWidget*, kInputStripCount> inputs_{};
     std::array<OutputStripWidget*, kOutputStripCount> outputs_{};
@@ -188,8 +173,6 @@ private:
     QTimer meterFrame_;
     bool meterPending_ = false;
     static constexpr int kMeterFrameMs = 50;
-    int readoutStrip_ = -1;
-    int readoutCode_ = -1;
 };
 
 }  // namespace veldar::ui

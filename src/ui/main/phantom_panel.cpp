@@ -22,7 +22,7 @@ PhantomPanel::PhantomPanel(Console& console, QWidget* parent) : QWidget(parent),
         auto* b = new SkinButton(QString(), this);
         b->setObjectName(QStringLiteral("phantom%1").arg(n));
         b->setGeometry(20 + ((n - 1) % 8) * 110, 60 + ((n - 1) / 8) * 60, 100, 50);
-        b->SetAccent(QColor(230, 60, 60));
+        b->SetAccent(CurrentSkin().accentPhantom);
         connect(b, &SkinButton::clicked, this, [this, n] { console_.Strips().TogglePhantomPage(n); });
         buttons_[static_cast<size_t>(n - 1)] = b;
     }

@@ -51,9 +51,8 @@ BarChart* NewMeter(QWidget* parent, const QString& objectName) {
 }  // namespace
 
 QColor GroupHighlight(int group) {
-    static const QColor kColours[] = {QColor(0, 170, 255), QColor(255, 140, 0), QColor(60, 200, 90),
-                                      QColor(200, 90, 220)};
-    return group >= 1 && group <= 4 ? kColours[group - 1] : QColor();
+    const auto& colours = CurrentSkin().groupHighlights;
+    return group >= 1 && group <= 4 ? colours[static_cast<size_t>(group - 1)] : QColor();
 }
 
 // ---- Common to both kinds ----
@@ -101,11 +100,11 @@ void StripWidget::BuildCommonControls() {
 
     mute_ = new SkinButton(QString(), this);
     mute_->setObjectName(QStringLiteral("mute"));
-    mute_->SetAccent(QColor(220, 40, 40));
+    mute_->SetAccent(CurrentSkin().accentMute);
     connect(mute_, &SkinButton::clicked, this, [this] { console_.Strips().ToggleMute(strip_); });
     solo_ = new SkinButton(QString(), this);
     solo_->setObjectName(QStringLiteral("solo"));
-    solo_->SetAccent(QColor(240, 200, 0));
+    solo_->SetAccent(CurrentSkin().accentSolo);
     connect(solo_, &SkinButton::clicked, this, [this] { console_.Strips().ToggleSolo(strip_); });
 
     fader_ = new SkinSlider(Qt::Vertical, this);
@@ -224,7 +223,7 @@ InputStripWidget::InputStripWidget(Console& console, int input, QWidget* parent)
 
     phantom_ = new SkinButton(QString(), this);
     phantom_->setObjectName(QStringLiteral("phantom"));
-    phantom_->SetAccent(QColor(230, 60, 60));
+    phantom_->SetAccent(CurrentSkin().accentPhantom);
     connect(phantom_, &SkinButton::clicked, this, [this] { console_.Strips().TogglePhantom(strip_); });
     sourceCaption_ = new ValueLabel(this);
     sourceCaption_->setObjectName(QStringLiteral("sourceCaption"));
