@@ -8,6 +8,7 @@
 #include "console/library_actions.h"
 #include "console/maintenance_actions.h"
 #include "library/preset_database.h"
+#include "link/text_language.h"
 #include "model/scales.h"
 
 namespace veldar {
@@ -22,6 +23,7 @@ const char* const kDanteConflictText = "已经设了Dante输入源";
 
 Console::Console(const ConsoleOptions& options, QObject* parent)
     : QObject(parent), dataDir_(options.dataDir), language_(options.language) {
+    InstallTextLanguage(language_);
     if (options.clock) {
         clock_ = options.clock;
     } else {
@@ -107,6 +109,7 @@ void Console::SetLanguage(Language language) {
         }
     }
     language_ = language;
+    InstallTextLanguage(language);
     maintenance_->SetLanguage(language);
     UpdateReadout();
     emit allChanged();

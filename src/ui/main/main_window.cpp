@@ -26,6 +26,7 @@
 #include "ui/main/side_panel.h"
 #include "ui/main/strip_widgets.h"
 #include "ui/skin.h"
+#include "veldar/version.h"
 
 namespace veldar::ui {
 
@@ -78,7 +79,7 @@ constexpr std::array<int, 4> kTabSlots = {8, 6, 2, 8};
 MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     : QWidget(parent), console_(console), settings_(settings) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("VELDAR12  1.3"));
+    setWindowTitle(QStringLiteral("VELDAR12  %1").arg(QLatin1String(kProgramVersion)));
     setPalette(DarkPalette());
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("stripScroll"));
