@@ -70,7 +70,8 @@ public:
     // The connect lifecycle: state requests until the dump arrives or the attempts run out.
     bool ConnectDevice() {
         bool failed = false;
-        QObject::connect(&console_.Link(), &DeviceLink::connectFailed, &console_, [&] { failed = true; });
+        QObject::connect(&console_.Link(), &DeviceLink::connectFailed, &console_,
+                         [&] { failed = true; });
         console_.Connect();
         const LinkTiming& t = console_.Link().Timing();
         const int limit = t.retryMs * t.attempts + 2000;
@@ -110,7 +111,8 @@ std::optional<int> WholeNumber(const QString& text, int low, int high) {
 
 std::optional<PresetFamily> ParseFamily(const QString& text) {
     for (PresetFamily family : kPresetFamilies) {
-        if (text.compare(QString::fromLatin1(InfoOf(family).table), Qt::CaseInsensitive) == 0) return family;
+        if (text.compare(QString::fromLatin1(InfoOf(family).table), Qt::CaseInsensitive) == 0)
+            return family;
     }
     return std::nullopt;
 }
@@ -118,8 +120,8 @@ std::optional<PresetFamily> ParseFamily(const QString& text) {
 // Options first, then "--" and the command words, so that a typed "-6" is a value and not
 // an option wherever it stands.
 QStringList OptionsFirst(const QStringList& arguments) {
-    static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir", "--lang",
-                                            "--subnet", "--seconds", "--update-url"};
+    static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir",  "--lang",
+                                            "--subnet", "--seconds",    "--update-url"};
     static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
     QStringList options{arguments.value(0)};
     QStringList words;
@@ -148,7 +150,8 @@ struct Options {
     QCommandLineOption subnet{"subnet", "Subnet to search (discover).", "A.B.C.D/NN"};
     QCommandLineOption seconds{"seconds", "How long to listen (discover, meters).", "S"};
     QCommandLineOption updateUrl{"update-url", "Announcement page (update-check).", "URL"};
-    QCommandLineOption yes{"yes", "Go on loading firmware when the mixer's version cannot be read."};
+    QCommandLineOption yes{"yes",
+                           "Go on loading firmware when the mixer's version cannot be read."};
 };
 
 struct Command;
@@ -228,16 +231,19 @@ int Discover(const Invocation& inv) {
     const Options& o = inv.options;
     const auto waitMs = inv.SecondsInMs(4.0);
     if (!waitMs) return inv.UsageError();
-    std::optional<Subnet> net = parser.isSet(o.subnet) ? ParseSubnet(parser.value(o.subnet)) : DefaultSubnet();
+    std::optional<Subnet> net =
+        parser.isSet(o.subnet) ? ParseSubnet(parser.value(o.subnet)) : DefaultSubnet();
     if (!net) {
-        inv.err << (parser.isSet(o.subnet) ? "veldarctl: not a subnet: " + parser.value(o.subnet)
-                                           : QStringLiteral("veldarctl: no network interface to search"))
+        inv.err << (parser.isSet(o.subnet)
+                        ? "veldarctl: not a subnet: " + parser.value(o.subnet)
+                        : QStringLiteral("veldarctl: no network interface to search"))
                 << Qt::endl;
         return parser.isSet(o.subnet) ? kUsage : kFailed;
     }
     Console& console = inv.console();
     if (inv.hasDevice) {
-        console.Finder().SetDevicePort(ParseDeviceAddress(parser.value(o.device), kDefaultDevicePort)->port);
+        console.Finder().SetDevicePort(
+            ParseDeviceAddress(parser.value(o.device), kDefaultDevicePort)->port);
     }
     QTextStream& out = inv.out;
     QObject::connect(&console.Finder(), &Discovery::deviceFound, &console,
@@ -251,7 +257,8 @@ int Discover(const Invocation& inv) {
 int Dump(const Invocation& inv) {
     if (inv.args.size() != 1) return inv.UsageError();
     return inv.OnDevice([&] {
-        inv.out << QJsonDocument(StateToJson(inv.console().State())).toJson(QJsonDocument::Indented);
+        inv.out
+            << QJsonDocument(StateToJson(inv.console().State())).toJson(QJsonDocument::Indented);
         return kOk;
     });
 }
@@ -365,7 +372,8 @@ int Reset(const Invocation& inv) {
     MaintenanceActions& maintenance = console.Maintenance();
     if (inv.hasDevice && !inv.session.ConnectDevice()) return kFailed;
     bool finished = false;
-    QObject::connect(&maintenance, &MaintenanceActions::resetFinished, &console, [&] { finished = true; });
+    QObject::connect(&maintenance, &MaintenanceActions::resetFinished, &console,
+                     [&] { finished = true; });
     maintenance.ResetDevice();
     WaitFor([&] { return finished; }, 30000);
     if (inv.hasDevice) inv.session.Finish();
@@ -394,9 +402,9 @@ int Firmware(const Invocation& inv) {
     QTextStream& err = inv.err;
     const bool yes = inv.parser.isSet(inv.options.yes);
     bool finished = false, loaded = false;
-    QObject::connect(&maintenance, &MaintenanceActions::progress, &console, [&err](int sent, int blocks) {
-        err << "\r" << sent << "/" << blocks << Qt::flush;
-    });
+    QObject::connect(
+        &maintenance, &MaintenanceActions::progress, &console,
+        [&err](int sent, int blocks) { err << "\r" << sent << "/" << blocks << Qt::flush; });
     QObject::connect(&maintenance, &MaintenanceActions::confirmationNeeded, &console,
                      [&](const QString& question) {
                          err << question << (yes ? " yes" : " no (use --yes to go on)") << Qt::endl;
@@ -417,10 +425,11 @@ int UpdateCheck(const Invocation& inv) {
     std::optional<QByteArray> page;
     bool fetched = false;
     WebFetcher web;
-    web.FetchText(QUrl(inv.parser.value(inv.options.updateUrl)), [&](std::optional<QByteArray> text) {
-        page = std::move(text);
-        fetched = true;
-    });
+    web.FetchText(QUrl(inv.parser.value(inv.options.updateUrl)),
+                  [&](std::optional<QByteArray> text) {
+                      page = std::move(text);
+                      fetched = true;
+                  });
     WaitFor([&] { return fetched; }, 60000);
     const auto announcement = page ? ParseAnnouncement(*page) : std::nullopt;
     if (!announcement || announcement->version.isEmpty()) {
@@ -430,9 +439,11 @@ int UpdateCheck(const Invocation& inv) {
     inv.out << "announced " << announcement->version << Qt::endl;
     if (inv.hasDevice) {
         if (!inv.session.ConnectDevice()) return kFailed;
-        const QByteArray current = QByteArray::fromStdString(inv.console().State().deviceVersionText);
+        const QByteArray current =
+            QByteArray::fromStdString(inv.console().State().deviceVersionText);
         inv.out << "device " << current << Qt::endl
-                << (IsNewerVersion(current, announcement->version) ? "newer firmware is out" : "up to date")
+                << (IsNewerVersion(current, announcement->version) ? "newer firmware is out"
+                                                                   : "up to date")
                 << Qt::endl;
         inv.session.Finish();
     }
@@ -444,9 +455,9 @@ int UpdateCheck(const Invocation& inv) {
 // The rows are "ID:NAME"; an ID that names no row is an error here, not a silent no-op.
 bool HasRow(const Invocation& inv, const Result<QStringList>& rows, int id) {
     const QString key = QString::number(id);
-    const bool found = rows && std::any_of(rows.value().begin(), rows.value().end(), [&](const QString& row) {
-                           return row.section(u':', 0, 0) == key;
-                       });
+    const bool found =
+        rows && std::any_of(rows.value().begin(), rows.value().end(),
+                            [&](const QString& row) { return row.section(u':', 0, 0) == key; });
     if (!found) inv.err << "veldarctl: no entry " << key << Qt::endl;
     return found;
 }
@@ -483,7 +494,8 @@ int Scene(const Invocation& inv) {
     const QString verb = args.value(1);
     if (args.size() != Arity(kVerbs, verb)) return inv.UsageError();
     std::optional<int> id;
-    if (args.size() >= 3 && !(id = inv.Whole("ID", args[2], 1, kMaxScenes))) return inv.UsageError();
+    if (args.size() >= 3 && !(id = inv.Whole("ID", args[2], 1, kMaxScenes)))
+        return inv.UsageError();
 
     LibraryActions& library = console.Library();
     if (verb == "list") return PrintRows(inv, library.SceneButtons());
@@ -535,7 +547,8 @@ int Preset(const Invocation& inv) {
                 strip = inv.Whole("STRIP", args[3], kFirstOutputStrip, kReadoutStripCount - 1);
                 if (strip) *strip -= kFirstOutputStrip;
                 break;
-            default: strip = inv.Whole("STRIP", args[3], 0, kReadoutStripCount - 1);
+            default:
+                strip = inv.Whole("STRIP", args[3], 0, kReadoutStripCount - 1);
         }
         if (!strip) return inv.UsageError();
     }
@@ -545,7 +558,8 @@ int Preset(const Invocation& inv) {
     }
 
     LibraryActions& library = console.Library();
-    if (verb == "list") return PrintRows(inv, library.PresetList(*family), 1);  // row 0 is "SAVE PRESET"
+    if (verb == "list")
+        return PrintRows(inv, library.PresetList(*family), 1);  // row 0 is "SAVE PRESET"
     const bool live = inv.hasDevice && (verb == "save" || verb == "recall");
     return RunLibraryAction(inv, live, [&] {
         if (verb == "save") {
@@ -578,28 +592,30 @@ constexpr std::array<Command, 15> kCommands = {{
      "Load firmware into the mixer: the shipped images, or the two files given.", Firmware},
     {"get", "get PATH", "Print one value, e.g. inputs.2.volume (raw device steps).", Get},
     {"meters", "meters [--seconds S]", "Print one JSON line per meter report.", Meters},
-    {"mute-group", "mute-group N on|off", "Engage or release mute group N (1-4) as set up in the console.",
-     MuteGroup},
+    {"mute-group", "mute-group N on|off",
+     "Engage or release mute group N (1-4) as set up in the console.", MuteGroup},
     {"preset",
-     "preset list FAMILY | save FAMILY STRIP | recall FAMILY STRIP ID | rename FAMILY ID NAME | delete FAMILY ID",
-     "Processing presets; FAMILY is REV, DELAY, NOISE, Compressor, PEQ, LIMIT or GEQ, STRIP as the readout "
-     "numbers it.",
+     "preset list FAMILY | save FAMILY STRIP | recall FAMILY STRIP ID | rename FAMILY ID NAME | "
+     "delete FAMILY ID",
+     "Processing presets; FAMILY is REV, DELAY, NOISE, Compressor, PEQ, LIMIT or GEQ, STRIP as the "
+     "readout numbers it.",
      Preset},
     {"push", "push", "Send the whole state to the mixer.", Push},
-    {"reset", "reset", "Put the mixer's settings back to their defaults (and push them when connected).",
-     Reset},
+    {"reset", "reset",
+     "Put the mixer's settings back to their defaults (and push them when connected).", Reset},
     {"scene", "scene list | save | recall ID | rename ID NAME | delete ID",
      "Whole-mixer scenes. With --device, save and recall work on the live mixer.", Scene},
     {"set", "set PATH VALUE", "Store one value (raw steps) and send it as the console would.", Set},
-    {"type", "type STRIP CODE TEXT", "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code.",
-     Type},
+    {"type", "type STRIP CODE TEXT",
+     "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code.", Type},
     {"update-check", "update-check --update-url URL",
      "Read the announcement page and say whether newer firmware is out.", UpdateCheck},
 }};
 
 const Command* FindCommand(const QString& name) {
-    const auto found = std::find_if(kCommands.begin(), kCommands.end(),
-                                    [&](const Command& c) { return name == QLatin1String(c.name); });
+    const auto found = std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) {
+        return name == QLatin1String(c.name);
+    });
     return found == kCommands.end() ? nullptr : &*found;
 }
 
@@ -614,8 +630,10 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
     const Options o;
-    parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet, o.seconds, o.updateUrl, o.yes});
-    parser.addPositionalArgument("command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
+    parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
+                       o.seconds, o.updateUrl, o.yes});
+    parser.addPositionalArgument(
+        "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 
     if (!parser.parse(OptionsFirst(arguments))) {
         err << parser.errorText() << Qt::endl;
@@ -644,23 +662,26 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     }
 
     ConsoleOptions options;
-    if (parser.value(o.lang) != QStringLiteral("zh") && parser.value(o.lang) != QStringLiteral("en")) {
+    if (parser.value(o.lang) != QStringLiteral("zh") &&
+        parser.value(o.lang) != QStringLiteral("en")) {
         err << "veldarctl: --lang takes en or zh" << Qt::endl;
         return kUsage;
     }
-    options.language = parser.value(o.lang) == QStringLiteral("zh") ? Language::Chinese : Language::English;
+    options.language =
+        parser.value(o.lang) == QStringLiteral("zh") ? Language::Chinese : Language::English;
     if (!InstallTextLanguage(options.language)) {
         err << "veldarctl: the Chinese texts cannot be loaded; they stay English" << Qt::endl;
     }
     const auto port = WholeNumber(parser.value(o.localPort), 0, 65535);
     if (!port) {
-        err << "veldarctl: --local-port must be a whole number from 0 to 65535: " << parser.value(o.localPort)
-            << Qt::endl;
+        err << "veldarctl: --local-port must be a whole number from 0 to 65535: "
+            << parser.value(o.localPort) << Qt::endl;
         return kUsage;
     }
     options.localPort = static_cast<quint16>(*port);
-    options.dataDir = parser.isSet(o.dataDir) ? parser.value(o.dataDir)
-                                              : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    options.dataDir = parser.isSet(o.dataDir)
+                          ? parser.value(o.dataDir)
+                          : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const bool hasDevice = parser.isSet(o.device);
     if (hasDevice && !ParseDeviceAddress(parser.value(o.device), kDefaultDevicePort)) {
         err << "veldarctl: not a device address: " << parser.value(o.device) << Qt::endl;

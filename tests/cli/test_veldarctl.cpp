@@ -175,16 +175,17 @@ TEST(VeldarctlLanguage, LangZhGivesTheConsoleTextsInChinese) {
 }
 
 TEST(VeldarctlVersion, EveryProgramAnswersVersion) {
-    for (const auto& [program, name] : {std::pair{VELDARCTL_PATH, "veldarctl"}, std::pair{VELDAR_SIM_PATH, "veldar-sim"}}) {
+    for (const auto& [program, name] :
+         {std::pair{VELDARCTL_PATH, "veldarctl"}, std::pair{VELDAR_SIM_PATH, "veldar-sim"}}) {
         QProcess p;
         p.start(QString::fromUtf8(program), {"--version"});
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitCode(), 0);
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-                  QStringLiteral("%1 %2").arg(QLatin1String(name), QLatin1String(veldar::kProgramVersion)));
+                  QStringLiteral("%1 %2").arg(QLatin1String(name),
+                                              QLatin1String(veldar::kProgramVersion)));
     }
 }
-
 
 TEST_F(VeldarctlTest, AMuteGroupSetUpInTheConsoleIsEngagedFromTheCommandLine) {
     {
@@ -203,7 +204,6 @@ TEST_F(VeldarctlTest, AMuteGroupSetUpInTheConsoleIsEngagedFromTheCommandLine) {
     EXPECT_EQ(Run({"get", "inputs.2.mute"}).out.trimmed(), "0");
     EXPECT_EQ(Run({"mute-group", "5", "on"}).exitCode, 2);
 }
-
 
 TEST(VeldarctlDiscover, ListsEveryMixerThatAnswersOnce) {
     QProcess first, second;
