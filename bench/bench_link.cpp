@@ -44,7 +44,10 @@ void BM_MeterLatency(benchmark::State& state) {
     SteadyClock clock;
     DeviceLink link(console, clock);
     link.SetLocalPort(0);
-    link.SetDeviceAddress(QStringLiteral("127.0.0.1:9"));
+    if (!link.SetDeviceAddress(QStringLiteral("127.0.0.1:9"))) {
+        state.SkipWithError("the device address was refused");
+        return;
+    }
     link.Connect();  // binds; nothing needs to answer for meters to be taken
     QUdpSocket mixer;
     mixer.bind(QHostAddress::LocalHost, 0);
@@ -84,7 +87,10 @@ void BM_FullPushPacing(benchmark::State& state) {
     sim::VirtualMixer mixer;
     mixer.Bind(QHostAddress::LocalHost, 0);
     link.SetLocalPort(0);
-    link.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    if (!link.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()))) {
+        state.SkipWithError("the device address was refused");
+        return;
+    }
     link.Connect();
     if (!Spin([&] { return link.Online() && link.SendingIdle(); }, 3000)) {
         state.SkipWithError("virtual mixer did not answer");

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     veldar::MixerState state;
     veldar::ResetMixerState(state, veldar::Language::English);
-    veldar::ParseMeterReport(frame, state);
+    if (veldar::ParseMeterReport(frame, state)) return 0;  // a meter report is no dump
     if (!veldar::ParseStateDump(frame, state)) return 0;
     // Whatever a dump held, the safety bounds must hold after it.
     for (int i = 0; i < veldar::kExchangedInputs; ++i) {

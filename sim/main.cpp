@@ -6,11 +6,12 @@
 #include <algorithm>
 
 #include "sim/virtual_mixer.h"
+#include "veldar/version.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("veldar-sim"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
+    QCoreApplication::setApplicationVersion(QLatin1String(veldar::kProgramVersion));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A virtual VELDAR12 mixer on a UDP port."));

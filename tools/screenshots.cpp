@@ -8,12 +8,15 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <cstdio>
+#include <string_view>
 
 #include "ui/app/application.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/controls/skin_button.h"
 #include "ui/main/overlay_kinds.h"
+#include "veldar/version.h"
 
 namespace {
 
@@ -32,6 +35,10 @@ bool Save(QWidget& window, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--version") {
+        std::printf("veldar-screenshots %s\n", veldar::kProgramVersion);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veldar"));
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>LinkTexts</name>
+    <message>
+        <source>ONLINE</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>OFFLINE</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>DISCONNECT</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>CONNECT</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>CANNOT CONNECT.</source>
+        <translation>连接失败.</translation>
+    </message>
+    <message>
+        <source>Current version：%1</source>
+        <translation>当前版本：%1</translation>
+    </message>
+</context>
+<context>
     <name>MainTexts</name>
     <message>
         <source>Not a device address: %1</source>
@@ -390,6 +417,83 @@
     <message>
         <source>Graphic EQ of %1</source>
         <translation>%1 的图示均衡</translation>
+    </message>
+</context>
+<context>
+    <name>MaintenanceTexts</name>
+    <message>
+        <source>Get version error.</source>
+        <comment>local update</comment>
+        <translation>读取版本失败.</translation>
+    </message>
+    <message>
+        <source>Get version error.</source>
+        <comment>remote update</comment>
+        <translation>获得版本失败.</translation>
+    </message>
+    <message>
+        <source>If do you continue to update the device？</source>
+        <translation>是否要继续升级？</translation>
+    </message>
+    <message>
+        <source>Software is the newst.</source>
+        <translation>软件已是最新版本.</translation>
+    </message>
+    <message>
+        <source>The update address is not set.</source>
+        <translation>未设置升级地址.</translation>
+    </message>
+    <message>
+        <source>Local version：%1</source>
+        <translation>本地升级版本：%1</translation>
+    </message>
+    <message>
+        <source>Remote version：%1</source>
+        <translation>最新升级版本：%1</translation>
+    </message>
+</context>
+<context>
+    <name>PresetDatabase</name>
+    <message>
+        <source>Cannot create the folder %1.</source>
+        <translation>无法创建文件夹 %1。</translation>
+    </message>
+</context>
+<context>
+    <name>Presets</name>
+    <message>
+        <source>There is no such strip.</source>
+        <translation>没有这个通道。</translation>
+    </message>
+    <message>
+        <source>The %1 preset %2 cannot be used: %3.</source>
+        <translation>%1 预设 %2 无法使用：%3。</translation>
+    </message>
+</context>
+<context>
+    <name>Scenes</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot delete %1: %2</source>
+        <translation>无法删除 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::Console</name>
+    <message>
+        <source>The group set-up could not be saved in %1.</source>
+        <translation>无法把分组设置保存到 %1。</translation>
     </message>
 </context>
 <context>

@@ -5,59 +5,40 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "console/console.h"
 #include "console/library_actions.h"
 #include "console/maintenance_actions.h"
+#include "console/state_paths.h"
+#include "library/preset_text.h"
+#include "library/scenes.h"
+#include "link/discovery.h"
+#include "link/text_language.h"
 #include "maintenance/firmware_protocol.h"
 #include "maintenance/version_check.h"
-#include "library/preset_text.h"
-#include "console/state_paths.h"
-#include "link/discovery.h"
 
 namespace veldar::cli {
 
 namespace {
 
-struct Usage {
-    const char* synopsis;
-    const char* summary;
-};
-
-const std::map<QString, Usage>& Commands() {
-    static const std::map<QString, Usage> kCommands = {
-        {"discover", {"discover [--subnet A.B.C.D/NN] [--seconds S]", "List the mixers that answer a search, one address per line."}},
-        {"dump", {"dump", "Connect, print the whole mixer state as JSON, disconnect."}},
-        {"get", {"get PATH", "Print one value, e.g. inputs.2.volume (raw device steps)."}},
-        {"set", {"set PATH VALUE", "Store one value (raw steps) and send it as the console would."}},
-        {"type", {"type STRIP CODE TEXT", "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code."}},
-        {"clear-mute", {"clear-mute", "Unmute every strip."}},
-        {"mute-group", {"mute-group N on|off", "Engage or release mute group N (1-4) as set up in the console."}},
-        {"clear-solo", {"clear-solo", "Clear every solo."}},
-        {"push", {"push", "Send the whole state to the mixer."}},
-        {"meters", {"meters [--seconds S]", "Print one JSON line per meter report."}},
-        {"reset", {"reset", "Put the mixer's settings back to their defaults (and push them when connected)."}},
-        {"firmware", {"firmware [DSP_IMAGE CONTROLLER_IMAGE]",
-                      "Load firmware into the mixer: the shipped images, or the two files given."}},
-        {"update-check", {"update-check --update-url URL",
-                          "Read the announcement page and say whether newer firmware is out."}},
-        {"preset", {"preset list FAMILY | save FAMILY STRIP | recall FAMILY STRIP ID | rename FAMILY ID NAME | delete FAMILY ID",
-                    "Processing presets; FAMILY is REV, DELAY, NOISE, Compressor, PEQ, LIMIT or GEQ, STRIP as the readout numbers it."}},
-        {"scene", {"scene list | save | recall ID | rename ID NAME | delete ID",
-                   "Whole-mixer scenes. With --device, save and recall work on the live mixer."}},
-    };
-    return kCommands;
-}
+// Longest listen of discover and meters: a day, so that the milliseconds fit an int.
+constexpr int kMaxSeconds = 24 * 60 * 60;
+constexpr int kHighestControlCode = 70;
+constexpr int kHighestPresetId = std::numeric_limits<int>::max();
 
 // Runs the event loop until `done` holds or the time is up; false on time-out.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
@@ -89,12 +70,13 @@ public:
     // The connect lifecycle: state requests until the dump arrives or the attempts run out.
     bool ConnectDevice() {
         bool failed = false;
-        QObject::connect(&console_.Link(), &DeviceLink::connectFailed, &console_, [&] { failed = true; });
+        QObject::connect(&console_.Link(), &DeviceLink::connectFailed, &console_,
+                         [&] { failed = true; });
         console_.Connect();
         const LinkTiming& t = console_.Link().Timing();
         const int limit = t.retryMs * t.attempts + 2000;
         WaitFor([&] { return failed || console_.Online(); }, limit);
-        if (!console_.Online() && !failed) err_ << CannotConnectText(console_.CurrentLanguage()) << Qt::endl;
+        if (!console_.Online() && !failed) err_ << CannotConnectText() << Qt::endl;
         return console_.Online();
     }
 
@@ -119,33 +101,27 @@ bool ParseInt(const QString& text, int& value) {
     return ok;
 }
 
-std::optional<PresetFamily> ParseFamily(const QString& text) {
-    for (PresetFamily family : kPresetFamilies) {
-        if (text.compare(QString::fromLatin1(InfoOf(family).table), Qt::CaseInsensitive) == 0) return family;
-    }
-    return std::nullopt;
+// A whole number in [low, high], or nothing.
+std::optional<int> WholeNumber(const QString& text, int low, int high) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < low || value > high) return std::nullopt;
+    return static_cast<int>(value);
 }
 
-// A strip as the readout numbers it, to the index the family's block lives in.
-std::optional<int> PresetStrip(PresetFamily family, const QString& text) {
-    int strip = 0;
-    if (!ParseInt(text, strip)) return std::nullopt;
-    switch (InfoOf(family).target) {
-        case PresetTarget::Input:
-            if (!IsInputStrip(strip)) return std::nullopt;
-            return strip;
-        case PresetTarget::Output:
-            if (!IsOutputStrip(strip)) return std::nullopt;
-            return strip - kFirstOutputStrip;
-        default: return strip;
+std::optional<PresetFamily> ParseFamily(const QString& text) {
+    for (PresetFamily family : kPresetFamilies) {
+        if (text.compare(QString::fromLatin1(InfoOf(family).table), Qt::CaseInsensitive) == 0)
+            return family;
     }
+    return std::nullopt;
 }
 
 // Options first, then "--" and the command words, so that a typed "-6" is a value and not
 // an option wherever it stands.
 QStringList OptionsFirst(const QStringList& arguments) {
-    static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir", "--lang",
-                                            "--subnet", "--seconds", "--update-url"};
+    static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir",  "--lang",
+                                            "--subnet", "--seconds",    "--update-url"};
     static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
     QStringList options{arguments.value(0)};
     QStringList words;
@@ -164,99 +140,486 @@ QStringList OptionsFirst(const QStringList& arguments) {
     return options << QStringLiteral("--") << words;
 }
 
-int RunLibrary(Session& session, const QStringList& args, bool hasDevice, QTextStream& out,
-               QTextStream& err, const std::function<int()>& usageError) {
-    Console& console = session.console();
-    if (!console.DatabaseError().isEmpty()) {
-        err << console.DatabaseError() << Qt::endl;
+struct Options {
+    QCommandLineOption help{{"h", "help"}, "Show help, for the command when one is given."};
+    QCommandLineOption version{{"v", "version"}, "Show the program's version."};
+    QCommandLineOption device{"device", "Mixer address, HOST or HOST:PORT.", "HOST[:PORT]"};
+    QCommandLineOption localPort{"local-port", "Local UDP port (0 = any).", "N", "39030"};
+    QCommandLineOption dataDir{"data-dir", "Where presets and scenes live.", "DIR"};
+    QCommandLineOption lang{"lang", "Language of the console's texts: en or zh.", "en|zh", "en"};
+    QCommandLineOption subnet{"subnet", "Subnet to search (discover).", "A.B.C.D/NN"};
+    QCommandLineOption seconds{"seconds", "How long to listen (discover, meters).", "S"};
+    QCommandLineOption updateUrl{"update-url", "Announcement page (update-check).", "URL"};
+    QCommandLineOption yes{"yes",
+                           "Go on loading firmware when the mixer's version cannot be read."};
+};
+
+struct Command;
+
+// One command line being run: what a handler reads and where it writes.
+struct Invocation {
+    const Command& command;
+    const QStringList& args;  // the command word first
+    const QCommandLineParser& parser;
+    const Options& options;
+    const bool hasDevice;
+    Session& session;
+    QTextStream& out;
+    QTextStream& err;
+
+    Console& console() const { return session.console(); }
+    int UsageError() const;
+
+    // A whole-number argument in [low, high]; otherwise says so and gives nothing.
+    std::optional<int> Whole(const char* what, const QString& text, int low, int high) const {
+        const auto value = WholeNumber(text, low, high);
+        if (!value) {
+            err << "veldarctl: " << what << " must be a whole number from " << low << " to " << high
+                << ": " << text << Qt::endl;
+        }
+        return value;
+    }
+
+    // --seconds, `fallback` when not given; a finite number of seconds up to a day.
+    std::optional<int> SecondsInMs(double fallback) const {
+        if (!parser.isSet(options.seconds)) return static_cast<int>(std::lround(fallback * 1000));
+        const QString text = parser.value(options.seconds);
+        bool ok = false;
+        const double seconds = text.toDouble(&ok);
+        if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) {
+            err << "veldarctl: --seconds must be a number from 0 to " << kMaxSeconds << ": " << text
+                << Qt::endl;
+            return std::nullopt;
+        }
+        return static_cast<int>(std::lround(seconds * 1000));
+    }
+
+    // Connects, runs `body`, lets its frames leave and closes. Without --device it is a usage
+    // error; a mixer that does not answer is a failure.
+    int OnDevice(const std::function<int()>& body) const;
+};
+
+using Handler = int (*)(const Invocation&);
+
+struct Command {
+    const char* name;
+    const char* synopsis;
+    const char* summary;
+    Handler run;
+};
+
+int Invocation::OnDevice(const std::function<int()>& body) const {
+    if (!hasDevice) {
+        err << "veldarctl: " << command.name << " needs --device" << Qt::endl;
+        return kUsage;
+    }
+    if (!session.ConnectDevice()) return kFailed;
+    const int result = body();
+    session.Finish();
+    return result;
+}
+
+int Invocation::UsageError() const {
+    err << "Usage: veldarctl [options] " << command.synopsis << Qt::endl;
+    return kUsage;
+}
+
+// ---- Commands ----
+
+int Discover(const Invocation& inv) {
+    const QCommandLineParser& parser = inv.parser;
+    const Options& o = inv.options;
+    const auto waitMs = inv.SecondsInMs(4.0);
+    if (!waitMs) return inv.UsageError();
+    std::optional<Subnet> net =
+        parser.isSet(o.subnet) ? ParseSubnet(parser.value(o.subnet)) : DefaultSubnet();
+    if (!net) {
+        inv.err << (parser.isSet(o.subnet)
+                        ? "veldarctl: not a subnet: " + parser.value(o.subnet)
+                        : QStringLiteral("veldarctl: no network interface to search"))
+                << Qt::endl;
+        return parser.isSet(o.subnet) ? kUsage : kFailed;
+    }
+    Console& console = inv.console();
+    if (inv.hasDevice) {
+        console.Finder().SetDevicePort(
+            ParseDeviceAddress(parser.value(o.device), kDefaultDevicePort)->port);
+    }
+    QTextStream& out = inv.out;
+    QObject::connect(&console.Finder(), &Discovery::deviceFound, &console,
+                     [&out](const QString& address) { out << address << Qt::endl; });
+    if (!console.StartSearch(*net)) return kFailed;
+    WaitFor([] { return false; }, *waitMs);
+    console.Finder().StopSearch();
+    return kOk;
+}
+
+int Dump(const Invocation& inv) {
+    if (inv.args.size() != 1) return inv.UsageError();
+    return inv.OnDevice([&] {
+        inv.out
+            << QJsonDocument(StateToJson(inv.console().State())).toJson(QJsonDocument::Indented);
+        return kOk;
+    });
+}
+
+// The field a path names, checked before anything connects; null after a usage message.
+std::optional<FieldInfo> KnownField(const Invocation& inv, const QString& path) {
+    static MixerState probe;
+    auto field = FindField(probe, path.toStdString());
+    if (!field) inv.err << "veldarctl: no such field: " << path << Qt::endl;
+    return field;
+}
+
+int Get(const Invocation& inv) {
+    if (inv.args.size() != 2) return inv.UsageError();
+    if (!KnownField(inv, inv.args[1])) return kUsage;
+    return inv.OnDevice([&] {
+        inv.out << *FindField(inv.console().State(), inv.args[1].toStdString())->value << Qt::endl;
+        return kOk;
+    });
+}
+
+int Set(const Invocation& inv) {
+    if (inv.args.size() != 3) return inv.UsageError();
+    const auto field = KnownField(inv, inv.args[1]);
+    if (!field) return kUsage;
+    int value = 0;
+    if (!ParseInt(inv.args[2], value) || value < field->range.min || value > field->range.max) {
+        inv.err << "veldarctl: " << inv.args[1] << " takes a whole number from " << field->range.min
+                << " to " << field->range.max << ": " << inv.args[2] << Qt::endl;
+        return kUsage;
+    }
+    return inv.OnDevice([&] {
+        const Status set = inv.console().SetField(inv.args[1], value);
+        if (!set) {
+            inv.err << "veldarctl: " << set.error() << Qt::endl;
+            return kUsage;
+        }
+        return kOk;
+    });
+}
+
+int Type(const Invocation& inv) {
+    if (inv.args.size() != 4) return inv.UsageError();
+    const auto strip = inv.Whole("STRIP", inv.args[1], 0, kReadoutStripCount - 1);
+    const auto code = strip ? inv.Whole("CODE", inv.args[2], 1, kHighestControlCode) : std::nullopt;
+    if (!strip || !code) return inv.UsageError();
+    Console& console = inv.console();
+    if (inv.hasDevice && !inv.session.ConnectDevice()) return kFailed;
+    if (!console.TypeEntry(*strip, *code, inv.args[3])) {
+        inv.err << "veldarctl: strip " << *strip << " has no control code " << *code << Qt::endl;
+        if (inv.hasDevice) inv.session.Finish();
         return kFailed;
     }
-    LibraryActions& library = console.Library();
-    const QString verb = args.value(1);
-    const bool scene = args.value(0) == "scene";
-    // Saving and recalling act on the live mixer when there is one.
-    const bool live = hasDevice && (verb == "save" || verb == "recall");
-    if (live && !session.ConnectDevice()) return kFailed;
-    const auto done = [&](const Status& status) {
-        if (live) session.Finish();
-        return status ? kOk : kFailed;  // the failure text went to stderr through message()
-    };
-    // Rows are "ID:NAME"; an ID that names no row is an error here, not a silent no-op.
-    const auto hasRow = [&](const Result<QStringList>& rows, const QString& id) {
-        const bool found = rows && std::any_of(rows.value().begin(), rows.value().end(),
-                                               [&](const QString& row) { return row.section(u':', 0, 0) == id; });
-        if (!found) err << "veldarctl: no entry " << id << Qt::endl;
-        return found;
-    };
-    const auto printRows = [&](const Result<QStringList>& rows) {
-        if (!rows) return kFailed;
-        for (const QString& row : rows.value()) out << row << Qt::endl;
-        return kOk;
-    };
+    const Readout& r = console.CurrentReadout();
+    inv.out << r.name << '\t' << r.label << '\t' << r.value;
+    if (!r.frequency.isEmpty()) inv.out << '\t' << r.frequency;
+    inv.out << Qt::endl;
+    if (inv.hasDevice) inv.session.Finish();
+    return kOk;
+}
 
-    if (scene) {
-        if (verb == "list" && args.size() == 2) return printRows(library.SceneButtons());
-        if (verb == "save" && args.size() == 2) {
+int ClearMute(const Invocation& inv) {
+    if (inv.args.size() != 1) return inv.UsageError();
+    return inv.OnDevice([&] {
+        inv.console().Strips().ClearMute();
+        return kOk;
+    });
+}
+
+int MuteGroup(const Invocation& inv) {
+    if (inv.args.size() != 3) return inv.UsageError();
+    const auto group = inv.Whole("N", inv.args[1], 1, 4);
+    if (!group || (inv.args[2] != "on" && inv.args[2] != "off")) return inv.UsageError();
+    return inv.OnDevice([&] {
+        inv.console().EngageMuteGroup(*group, inv.args[2] == "on");
+        return kOk;
+    });
+}
+
+int ClearSolo(const Invocation& inv) {
+    if (inv.args.size() != 1) return inv.UsageError();
+    return inv.OnDevice([&] {
+        inv.console().Strips().ClearSolo();
+        return kOk;
+    });
+}
+
+int Push(const Invocation& inv) {
+    if (inv.args.size() != 1) return inv.UsageError();
+    return inv.OnDevice([&] {
+        inv.console().PushFullState();
+        return kOk;
+    });
+}
+
+int Meters(const Invocation& inv) {
+    if (inv.args.size() != 1) return inv.UsageError();
+    const auto waitMs = inv.SecondsInMs(5.0);
+    if (!waitMs) return inv.UsageError();
+    return inv.OnDevice([&] {
+        Console& console = inv.console();
+        QObject::connect(&console, &Console::metersUpdated, &console, [&] {
+            inv.out << QJsonDocument(MetersToJson(console.State())).toJson(QJsonDocument::Compact)
+                    << Qt::endl;
+        });
+        WaitFor([] { return false; }, *waitMs);
+        return kOk;
+    });
+}
+
+int Reset(const Invocation& inv) {
+    if (inv.args.size() != 1) return inv.UsageError();
+    Console& console = inv.console();
+    MaintenanceActions& maintenance = console.Maintenance();
+    if (inv.hasDevice && !inv.session.ConnectDevice()) return kFailed;
+    bool finished = false;
+    QObject::connect(&maintenance, &MaintenanceActions::resetFinished, &console,
+                     [&] { finished = true; });
+    maintenance.ResetDevice();
+    WaitFor([&] { return finished; }, 30000);
+    if (inv.hasDevice) inv.session.Finish();
+    return finished ? kOk : kFailed;
+}
+
+int Firmware(const Invocation& inv) {
+    const QStringList& args = inv.args;
+    if (args.size() != 1 && args.size() != 3) return inv.UsageError();
+    if (!inv.hasDevice) {
+        inv.err << "veldarctl: firmware needs --device" << Qt::endl;
+        return kUsage;
+    }
+    Console& console = inv.console();
+    MaintenanceActions& maintenance = console.Maintenance();
+    // Given files are loaded under the names the loader looks for.
+    QTemporaryDir images;
+    if (args.size() == 3) {
+        if (!QFile::copy(args[1], images.filePath(QString::fromLatin1(kSecondImageName))) ||
+            !QFile::copy(args[2], images.filePath(QString::fromLatin1(kFirstImageName)))) {
+            inv.err << "veldarctl: cannot read the image files" << Qt::endl;
+            return kFailed;
+        }
+        maintenance.SetImageFolders({images.path()});
+    }
+    QTextStream& err = inv.err;
+    const bool yes = inv.parser.isSet(inv.options.yes);
+    bool finished = false, loaded = false;
+    QObject::connect(
+        &maintenance, &MaintenanceActions::progress, &console,
+        [&err](int sent, int blocks) { err << "\r" << sent << "/" << blocks << Qt::flush; });
+    QObject::connect(&maintenance, &MaintenanceActions::confirmationNeeded, &console,
+                     [&](const QString& question) {
+                         err << question << (yes ? " yes" : " no (use --yes to go on)") << Qt::endl;
+                         maintenance.AnswerConfirmation(yes);
+                     });
+    QObject::connect(&maintenance, &MaintenanceActions::updateFinished, &console, [&](bool ok) {
+        finished = true;
+        loaded = ok;
+    });
+    maintenance.StartLocalUpdate();
+    WaitFor([&] { return finished; }, 30 * 60 * 1000);
+    err << Qt::endl;
+    return loaded ? kOk : kFailed;
+}
+
+int UpdateCheck(const Invocation& inv) {
+    if (inv.args.size() != 1 || !inv.parser.isSet(inv.options.updateUrl)) return inv.UsageError();
+    std::optional<QByteArray> page;
+    bool fetched = false;
+    WebFetcher web;
+    web.FetchText(QUrl(inv.parser.value(inv.options.updateUrl)),
+                  [&](std::optional<QByteArray> text) {
+                      page = std::move(text);
+                      fetched = true;
+                  });
+    WaitFor([&] { return fetched; }, 60000);
+    const auto announcement = page ? ParseAnnouncement(*page) : std::nullopt;
+    if (!announcement || announcement->version.isEmpty()) {
+        inv.err << "veldarctl: the announcement page could not be read" << Qt::endl;
+        return kFailed;
+    }
+    inv.out << "announced " << announcement->version << Qt::endl;
+    if (inv.hasDevice) {
+        if (!inv.session.ConnectDevice()) return kFailed;
+        const QByteArray current =
+            QByteArray::fromStdString(inv.console().State().deviceVersionText);
+        inv.out << "device " << current << Qt::endl
+                << (IsNewerVersion(current, announcement->version) ? "newer firmware is out"
+                                                                   : "up to date")
+                << Qt::endl;
+        inv.session.Finish();
+    }
+    return kOk;
+}
+
+// ---- The library: presets and scenes ----
+
+// The rows are "ID:NAME"; an ID that names no row is an error here, not a silent no-op.
+bool HasRow(const Invocation& inv, const Result<QStringList>& rows, int id) {
+    const QString key = QString::number(id);
+    const bool found =
+        rows && std::any_of(rows.value().begin(), rows.value().end(),
+                            [&](const QString& row) { return row.section(u':', 0, 0) == key; });
+    if (!found) inv.err << "veldarctl: no entry " << key << Qt::endl;
+    return found;
+}
+
+int PrintRows(const Invocation& inv, const Result<QStringList>& rows, qsizetype from = 0) {
+    if (!rows) return kFailed;  // the failure text went to stderr through message()
+    for (const QString& row : rows.value().mid(from)) inv.out << row << Qt::endl;
+    return kOk;
+}
+
+// Words each verb takes, the command word included.
+qsizetype Arity(const std::map<QString, qsizetype>& verbs, const QString& verb) {
+    const auto found = verbs.find(verb);
+    return found == verbs.end() ? -1 : found->second;
+}
+
+// Runs a library action, on the live mixer for saving and recalling when there is one.
+int RunLibraryAction(const Invocation& inv, bool live, const std::function<int()>& action) {
+    if (live && !inv.session.ConnectDevice()) return kFailed;
+    const int result = action();
+    if (live) inv.session.Finish();
+    return result;
+}
+
+int Scene(const Invocation& inv) {
+    Console& console = inv.console();
+    if (!console.DatabaseError().isEmpty()) {
+        inv.err << console.DatabaseError() << Qt::endl;
+        return kFailed;
+    }
+    static const std::map<QString, qsizetype> kVerbs = {
+        {"list", 2}, {"save", 2}, {"recall", 3}, {"rename", 4}, {"delete", 3}};
+    const QStringList& args = inv.args;
+    const QString verb = args.value(1);
+    if (args.size() != Arity(kVerbs, verb)) return inv.UsageError();
+    std::optional<int> id;
+    if (args.size() >= 3 && !(id = inv.Whole("ID", args[2], 1, kMaxScenes)))
+        return inv.UsageError();
+
+    LibraryActions& library = console.Library();
+    if (verb == "list") return PrintRows(inv, library.SceneButtons());
+    const bool live = inv.hasDevice && (verb == "save" || verb == "recall");
+    return RunLibraryAction(inv, live, [&] {
+        if (verb == "save") {
             const auto before = library.SceneButtons();
             const Status saved = library.SaveScene();
             const auto after = library.SceneButtons();
-            if (saved && before && after && after.value().size() > before.value().size()) {
-                out << after.value().last() << Qt::endl;
-            } else if (saved) {
-                err << "veldarctl: 32 scenes exist; delete the last one first" << Qt::endl;
-                if (live) session.Finish();
-                return kFailed;
+            if (!saved) return kFailed;
+            if (before && after && after.value().size() > before.value().size()) {
+                inv.out << after.value().last() << Qt::endl;
+                return kOk;
             }
-            return done(saved);
-        }
-        const bool known = (verb == "recall" || verb == "rename" || verb == "delete") && args.size() >= 3 &&
-                           hasRow(library.SceneButtons(), args[2]);
-        if ((verb == "recall" || verb == "rename" || verb == "delete") && args.size() >= 3 && !known) {
-            if (live) session.Finish();
+            inv.err << "veldarctl: 32 scenes exist; delete the last one first" << Qt::endl;
             return kFailed;
         }
-        if (verb == "recall" && args.size() == 3) return done(library.RecallScene(args[2] + ':'));
-        if (verb == "rename" && args.size() == 4) return done(library.RenameScene(args[2] + ':', args[3]));
-        if (verb == "delete" && args.size() == 3) return done(library.DeleteScene(args[2] + ':'));
-        if (live) session.Finish();
-        return usageError();
-    }
+        if (!HasRow(inv, library.SceneButtons(), *id)) return kFailed;
+        const QString row = QString::number(*id) + u':';
+        Status done;
+        if (verb == "recall") done = library.RecallScene(row);
+        if (verb == "rename") done = library.RenameScene(row, args[3]);
+        if (verb == "delete") done = library.DeleteScene(row);
+        return done ? kOk : kFailed;
+    });
+}
 
-    const auto family = ParseFamily(args.value(2));
-    if (!family) {
-        if (live) session.Finish();
-        return usageError();
-    }
-    if (verb == "list" && args.size() == 3) {
-        const auto rows = library.PresetList(*family);
-        if (!rows) return kFailed;
-        for (const QString& row : rows.value().mid(1)) out << row << Qt::endl;  // row 0 is "SAVE PRESET"
-        return kOk;
-    }
-    if (verb == "save" && args.size() == 4) {
-        const auto strip = PresetStrip(*family, args[3]);
-        if (!strip) return usageError();
-        QString row;
-        QObject::connect(&library, &LibraryActions::presetSaved, &library,
-                         [&row](PresetFamily, const QString& text) { row = text; });
-        const Status saved = library.SavePreset(*family, *strip);
-        if (saved) out << row << Qt::endl;
-        return done(saved);
-    }
-    const QString id = verb == "recall" ? args.value(4) : args.value(3);
-    if ((verb == "recall" || verb == "rename" || verb == "delete") && !hasRow(library.PresetList(*family), id)) {
-        if (live) session.Finish();
+int Preset(const Invocation& inv) {
+    Console& console = inv.console();
+    if (!console.DatabaseError().isEmpty()) {
+        inv.err << console.DatabaseError() << Qt::endl;
         return kFailed;
     }
-    if (verb == "recall" && args.size() == 5) {
-        const auto strip = PresetStrip(*family, args[3]);
-        if (!strip) return usageError();
-        return done(library.RecallPreset(*family, *strip, args[4] + ':'));
+    static const std::map<QString, qsizetype> kVerbs = {
+        {"list", 3}, {"save", 4}, {"recall", 5}, {"rename", 5}, {"delete", 4}};
+    const QStringList& args = inv.args;
+    const QString verb = args.value(1);
+    const auto family = ParseFamily(args.value(2));
+    if (!family || args.size() != Arity(kVerbs, verb)) return inv.UsageError();
+
+    // STRIP as the readout numbers it, to the index the family's block lives in; IDs follow it.
+    std::optional<int> strip, id;
+    if (verb == "save" || verb == "recall") {
+        switch (InfoOf(*family).target) {
+            case PresetTarget::Input:
+                strip = inv.Whole("STRIP", args[3], 0, kFirstOutputStrip - 1);
+                break;
+            case PresetTarget::Output:
+                strip = inv.Whole("STRIP", args[3], kFirstOutputStrip, kReadoutStripCount - 1);
+                if (strip) *strip -= kFirstOutputStrip;
+                break;
+            default:
+                strip = inv.Whole("STRIP", args[3], 0, kReadoutStripCount - 1);
+        }
+        if (!strip) return inv.UsageError();
     }
-    if (verb == "rename" && args.size() == 5) return done(library.RenamePreset(*family, args[3] + ':', args[4]));
-    if (verb == "delete" && args.size() == 4) return done(library.DeletePreset(*family, args[3] + ':'));
-    if (live) session.Finish();
-    return usageError();
+    if (verb != "list" && verb != "save") {
+        id = inv.Whole("ID", args[verb == "recall" ? 4 : 3], 1, kHighestPresetId);
+        if (!id) return inv.UsageError();
+    }
+
+    LibraryActions& library = console.Library();
+    if (verb == "list")
+        return PrintRows(inv, library.PresetList(*family), 1);  // row 0 is "SAVE PRESET"
+    const bool live = inv.hasDevice && (verb == "save" || verb == "recall");
+    return RunLibraryAction(inv, live, [&] {
+        if (verb == "save") {
+            QString row;
+            QObject::connect(&library, &LibraryActions::presetSaved, &library,
+                             [&row](PresetFamily, const QString& text) { row = text; });
+            const Status saved = library.SavePreset(*family, *strip);
+            if (!saved) return kFailed;
+            inv.out << row << Qt::endl;
+            return kOk;
+        }
+        if (!HasRow(inv, library.PresetList(*family), *id)) return kFailed;
+        const QString row = QString::number(*id) + u':';
+        Status done;
+        if (verb == "recall") done = library.RecallPreset(*family, *strip, row);
+        if (verb == "rename") done = library.RenamePreset(*family, row, args[4]);
+        if (verb == "delete") done = library.DeletePreset(*family, row);
+        return done ? kOk : kFailed;
+    });
+}
+
+// In the order the help lists them.
+constexpr std::array<Command, 15> kCommands = {{
+    {"clear-mute", "clear-mute", "Unmute every strip.", ClearMute},
+    {"clear-solo", "clear-solo", "Clear every solo.", ClearSolo},
+    {"discover", "discover [--subnet A.B.C.D/NN] [--seconds S]",
+     "List the mixers that answer a search, one address per line.", Discover},
+    {"dump", "dump", "Connect, print the whole mixer state as JSON, disconnect.", Dump},
+    {"firmware", "firmware [DSP_IMAGE CONTROLLER_IMAGE]",
+     "Load firmware into the mixer: the shipped images, or the two files given.", Firmware},
+    {"get", "get PATH", "Print one value, e.g. inputs.2.volume (raw device steps).", Get},
+    {"meters", "meters [--seconds S]", "Print one JSON line per meter report.", Meters},
+    {"mute-group", "mute-group N on|off",
+     "Engage or release mute group N (1-4) as set up in the console.", MuteGroup},
+    {"preset",
+     "preset list FAMILY | save FAMILY STRIP | recall FAMILY STRIP ID | rename FAMILY ID NAME | "
+     "delete FAMILY ID",
+     "Processing presets; FAMILY is REV, DELAY, NOISE, Compressor, PEQ, LIMIT or GEQ, STRIP as the "
+     "readout numbers it.",
+     Preset},
+    {"push", "push", "Send the whole state to the mixer.", Push},
+    {"reset", "reset",
+     "Put the mixer's settings back to their defaults (and push them when connected).", Reset},
+    {"scene", "scene list | save | recall ID | rename ID NAME | delete ID",
+     "Whole-mixer scenes. With --device, save and recall work on the live mixer.", Scene},
+    {"set", "set PATH VALUE", "Store one value (raw steps) and send it as the console would.", Set},
+    {"type", "type STRIP CODE TEXT",
+     "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code.", Type},
+    {"update-check", "update-check --update-url URL",
+     "Read the announcement page and say whether newer firmware is out.", UpdateCheck},
+}};
+
+const Command* FindCommand(const QString& name) {
+    const auto found = std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) {
+        return name == QLatin1String(c.name);
+    });
+    return found == kCommands.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -269,240 +632,69 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
-    const QCommandLineOption help({"h", "help"}, "Show help, for the command when one is given.");
-    const QCommandLineOption device("device", "Mixer address, HOST or HOST:PORT.", "HOST[:PORT]");
-    const QCommandLineOption localPort("local-port", "Local UDP port (0 = any).", "N", "39030");
-    const QCommandLineOption dataDir("data-dir", "Where presets and scenes live.", "DIR");
-    const QCommandLineOption lang("lang", "Language of the console's texts: en or zh.", "en|zh", "en");
-    const QCommandLineOption subnet("subnet", "Subnet to search (discover).", "A.B.C.D/NN");
-    const QCommandLineOption seconds("seconds", "How long to listen (discover, meters).", "S");
-    const QCommandLineOption updateUrl("update-url", "Announcement page (update-check).", "URL");
-    const QCommandLineOption yes("yes", "Go on loading firmware when the mixer's version cannot be read.");
-    parser.addOptions({help, device, localPort, dataDir, lang, subnet, seconds, updateUrl, yes});
-    parser.addPositionalArgument("command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
+    const Options o;
+    parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
+                       o.seconds, o.updateUrl, o.yes});
+    parser.addPositionalArgument(
+        "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 
     if (!parser.parse(OptionsFirst(arguments))) {
         err << parser.errorText() << Qt::endl;
         return kUsage;
     }
+    if (parser.isSet(o.version)) {
+        out << "veldarctl " << QCoreApplication::applicationVersion() << Qt::endl;
+        return kOk;
+    }
     const QStringList args = parser.positionalArguments();
-    const QString command = args.value(0);
-    const auto usage = Commands().find(command);
-    if (parser.isSet(help) || command.isEmpty()) {
-        if (usage != Commands().end()) {
-            out << "Usage: veldarctl [options] " << usage->second.synopsis << Qt::endl
-                << usage->second.summary << Qt::endl;
+    const QString name = args.value(0);
+    const Command* command = FindCommand(name);
+    if (parser.isSet(o.help) || name.isEmpty()) {
+        if (command) {
+            out << "Usage: veldarctl [options] " << command->synopsis << Qt::endl
+                << command->summary << Qt::endl;
         } else {
             out << parser.helpText() << Qt::endl << "Commands:" << Qt::endl;
-            for (const auto& [name, u] : Commands()) out << "  " << u.synopsis << Qt::endl;
+            for (const Command& c : kCommands) out << "  " << c.synopsis << Qt::endl;
         }
-        return command.isEmpty() && !parser.isSet(help) ? kUsage : kOk;
+        return name.isEmpty() && !parser.isSet(o.help) ? kUsage : kOk;
     }
-    if (usage == Commands().end()) {
-        err << "veldarctl: unknown command: " << command << Qt::endl;
+    if (!command) {
+        err << "veldarctl: unknown command: " << name << Qt::endl;
         return kUsage;
     }
-    const auto usageError = [&] {
-        err << "Usage: veldarctl [options] " << usage->second.synopsis << Qt::endl;
-        return kUsage;
-    };
 
     ConsoleOptions options;
-    options.language = parser.value(lang) == QStringLiteral("zh") ? Language::Chinese : Language::English;
-    if (parser.value(lang) != QStringLiteral("zh") && parser.value(lang) != QStringLiteral("en")) {
+    if (parser.value(o.lang) != QStringLiteral("zh") &&
+        parser.value(o.lang) != QStringLiteral("en")) {
         err << "veldarctl: --lang takes en or zh" << Qt::endl;
         return kUsage;
     }
-    int port = 0;
-    if (!ParseInt(parser.value(localPort), port) || port < 0 || port > 65535) {
-        err << "veldarctl: not a port: " << parser.value(localPort) << Qt::endl;
+    options.language =
+        parser.value(o.lang) == QStringLiteral("zh") ? Language::Chinese : Language::English;
+    if (!InstallTextLanguage(options.language)) {
+        err << "veldarctl: the Chinese texts cannot be loaded; they stay English" << Qt::endl;
+    }
+    const auto port = WholeNumber(parser.value(o.localPort), 0, 65535);
+    if (!port) {
+        err << "veldarctl: --local-port must be a whole number from 0 to 65535: "
+            << parser.value(o.localPort) << Qt::endl;
         return kUsage;
     }
-    options.localPort = static_cast<quint16>(port);
-    options.dataDir = parser.isSet(dataDir)
-                          ? parser.value(dataDir)
+    options.localPort = static_cast<quint16>(*port);
+    options.dataDir = parser.isSet(o.dataDir)
+                          ? parser.value(o.dataDir)
                           : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    const bool hasDevice = parser.isSet(device);
-    if (hasDevice && !ParseDeviceAddress(parser.value(device), kDefaultDevicePort)) {
-        err << "veldarctl: not a device address: " << parser.value(device) << Qt::endl;
+    const bool hasDevice = parser.isSet(o.device);
+    if (hasDevice && !ParseDeviceAddress(parser.value(o.device), kDefaultDevicePort)) {
+        err << "veldarctl: not a device address: " << parser.value(o.device) << Qt::endl;
         return kUsage;
     }
-    options.deviceAddress = parser.value(device);
+    options.deviceAddress = parser.value(o.device);
 
     Session session(options, out, err);
-    Console& console = session.console();
-    const auto needDevice = [&]() -> bool {
-        if (!hasDevice) {
-            err << "veldarctl: " << command << " needs --device" << Qt::endl;
-            return false;
-        }
-        return session.ConnectDevice();
-    };
-
-    if (command == "discover") {
-        std::optional<Subnet> net = parser.isSet(subnet) ? ParseSubnet(parser.value(subnet)) : DefaultSubnet();
-        if (!net) {
-            err << (parser.isSet(subnet) ? "veldarctl: not a subnet: " + parser.value(subnet)
-                                         : QStringLiteral("veldarctl: no network interface to search"))
-                << Qt::endl;
-            return parser.isSet(subnet) ? kUsage : kFailed;
-        }
-        if (hasDevice) console.Finder().SetDevicePort(ParseDeviceAddress(parser.value(device), kDefaultDevicePort)->port);
-        QObject::connect(&console.Finder(), &Discovery::deviceFound, &console,
-                         [&out](const QString& address) { out << address << Qt::endl; });
-        if (!console.StartSearch(*net)) return kFailed;
-        const double wait = parser.isSet(seconds) ? parser.value(seconds).toDouble() : 4.0;
-        WaitFor([] { return false; }, static_cast<int>(wait * 1000));
-        console.Finder().StopSearch();
-        return kOk;
-    }
-
-    if (command == "preset" || command == "scene") return RunLibrary(session, args, hasDevice, out, err, usageError);
-
-    if (command == "update-check") {
-        if (args.size() != 1 || !parser.isSet(updateUrl)) return usageError();
-        std::optional<QByteArray> page;
-        bool fetched = false;
-        WebFetcher web;
-        web.FetchText(QUrl(parser.value(updateUrl)), [&](std::optional<QByteArray> text) {
-            page = std::move(text);
-            fetched = true;
-        });
-        WaitFor([&] { return fetched; }, 60000);
-        const auto announcement = page ? ParseAnnouncement(*page) : std::nullopt;
-        if (!announcement || announcement->version.isEmpty()) {
-            err << "veldarctl: the announcement page could not be read" << Qt::endl;
-            return kFailed;
-        }
-        out << "announced " << announcement->version << Qt::endl;
-        if (hasDevice) {
-            if (!session.ConnectDevice()) return kFailed;
-            const QByteArray current = QByteArray::fromStdString(console.State().deviceVersionText);
-            out << "device " << current << Qt::endl
-                << (IsNewerVersion(current, announcement->version) ? "newer firmware is out" : "up to date")
-                << Qt::endl;
-            session.Finish();
-        }
-        return kOk;
-    }
-
-    if (command == "reset" || command == "firmware") {
-        if ((command == "reset" && args.size() != 1) || (command == "firmware" && args.size() != 1 && args.size() != 3)) {
-            return usageError();
-        }
-        MaintenanceActions& maintenance = console.Maintenance();
-        if (command == "reset") {
-            if (hasDevice && !session.ConnectDevice()) return kFailed;
-            bool finished = false;
-            QObject::connect(&maintenance, &MaintenanceActions::resetFinished, &console, [&] { finished = true; });
-            maintenance.ResetDevice();
-            WaitFor([&] { return finished; }, 30000);
-            if (hasDevice) session.Finish();
-            return finished ? kOk : kFailed;
-        }
-        if (!hasDevice) {
-            err << "veldarctl: firmware needs --device" << Qt::endl;
-            return kUsage;
-        }
-        // Given files are loaded under the names the loader looks for.
-        QTemporaryDir images;
-        if (args.size() == 3) {
-            if (!QFile::copy(args[1], images.filePath(QString::fromLatin1(kSecondImageName))) ||
-                !QFile::copy(args[2], images.filePath(QString::fromLatin1(kFirstImageName)))) {
-                err << "veldarctl: cannot read the image files" << Qt::endl;
-                return kFailed;
-            }
-            maintenance.SetImageFolders({images.path()});
-        }
-        bool finished = false, loaded = false;
-        QObject::connect(&maintenance, &MaintenanceActions::progress, &console, [&err](int sent, int blocks) {
-            err << "\r" << sent << "/" << blocks << Qt::flush;
-        });
-        QObject::connect(&maintenance, &MaintenanceActions::confirmationNeeded, &console,
-                         [&](const QString& question) {
-                             err << question << (parser.isSet(yes) ? " yes" : " no (use --yes to go on)") << Qt::endl;
-                             maintenance.AnswerConfirmation(parser.isSet(yes));
-                         });
-        QObject::connect(&maintenance, &MaintenanceActions::updateFinished, &console, [&](bool ok) {
-            finished = true;
-            loaded = ok;
-        });
-        maintenance.StartLocalUpdate();
-        WaitFor([&] { return finished; }, 30 * 60 * 1000);
-        err << Qt::endl;
-        return loaded ? kOk : kFailed;
-    }
-
-    if (command == "type") {
-        int strip = 0, code = 0;
-        if (args.size() != 4 || !ParseInt(args[1], strip) || !ParseInt(args[2], code)) return usageError();
-        if (hasDevice && !session.ConnectDevice()) return kFailed;
-        if (!console.TypeEntry(strip, code, args[3])) {
-            err << "veldarctl: strip " << strip << " has no control code " << code << Qt::endl;
-            if (hasDevice) session.Finish();
-            return kFailed;
-        }
-        const Readout& r = console.CurrentReadout();
-        out << r.name << '\t' << r.label << '\t' << r.value;
-        if (!r.frequency.isEmpty()) out << '\t' << r.frequency;
-        out << Qt::endl;
-        if (hasDevice) session.Finish();
-        return kOk;
-    }
-
-    // Everything below talks to the device.
-    if (command == "mute-group") {
-        int group = 0;
-        if (args.size() != 3 || !ParseInt(args[1], group) || group < 1 || group > 4 ||
-            (args[2] != "on" && args[2] != "off")) {
-            return usageError();
-        }
-    }
-    if ((command == "get" && args.size() != 2) || (command == "set" && args.size() != 3) ||
-        ((command == "dump" || command == "push" || command == "clear-mute" || command == "clear-solo" ||
-          command == "meters") &&
-         args.size() != 1)) {
-        return usageError();
-    }
-    if (!needDevice()) return hasDevice ? kFailed : kUsage;
-
-    int result = kOk;
-    if (command == "dump") {
-        out << QJsonDocument(StateToJson(console.State())).toJson(QJsonDocument::Indented);
-    } else if (command == "get") {
-        const auto field = FindField(console.State(), args[1].toStdString());
-        if (!field) {
-            err << "veldarctl: no such field: " << args[1] << Qt::endl;
-            result = kUsage;
-        } else {
-            out << *field->value << Qt::endl;
-        }
-    } else if (command == "set") {
-        int value = 0;
-        if (!ParseInt(args[2], value)) {
-            err << "veldarctl: not a number: " << args[2] << Qt::endl;
-            result = kUsage;
-        } else if (const Status set = console.SetField(args[1], value); !set) {
-            err << "veldarctl: " << set.error() << Qt::endl;
-            result = kUsage;
-        }
-    } else if (command == "mute-group") {
-        console.EngageMuteGroup(args[1].toInt(), args[2] == "on");
-    } else if (command == "clear-mute") {
-        console.Strips().ClearMute();
-    } else if (command == "clear-solo") {
-        console.Strips().ClearSolo();
-    } else if (command == "push") {
-        console.PushFullState();
-    } else if (command == "meters") {
-        QObject::connect(&console, &Console::metersUpdated, &console, [&] {
-            out << QJsonDocument(MetersToJson(console.State())).toJson(QJsonDocument::Compact) << Qt::endl;
-        });
-        const double wait = parser.isSet(seconds) ? parser.value(seconds).toDouble() : 5.0;
-        WaitFor([] { return false; }, static_cast<int>(wait * 1000));
-    }
-    session.Finish();
-    return result;
+    const Invocation invocation{*command, args, parser, o, hasDevice, session, out, err};
+    return command->run(invocation);
 }
 
 }  // namespace veldar::cli

@@ -13,11 +13,12 @@
 #include <map>
 
 #include "cli/commands.h"
+#include "veldar/version.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("veldar"));
     QCoreApplication::setOrganizationName(QStringLiteral("veldar"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
+    QCoreApplication::setApplicationVersion(QLatin1String(veldar::kProgramVersion));
     return veldar::cli::Run(QCoreApplication::arguments());
 }

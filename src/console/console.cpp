@@ -18,12 +18,14 @@
 #include "console/library_actions.h"
 #include "console/maintenance_actions.h"
 #include "library/preset_database.h"
+#include "link/text_language.h"
 #include "model/scales.h"
 
 namespace veldar {
 
 Console::Console(const ConsoleOptions& options, QObject* parent)
     : QObject(parent), dataDir_(options.dataDir), language_(options.language) {
+    InstallTextLanguage(language_);
     if (options.clock) {
         clock_ = options.clock;
     } else {
@@ -120,6 +122,7 @@ void Console::SetLanguage(Language language) {
         }
     }
     language_ = language;
+    InstallTextLanguage(language);
     maintenance_->SetLanguage(language);
     UpdateReadout();
     emit allChanged();

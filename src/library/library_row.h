@@ -15,6 +15,6 @@ struct LibraryRow {
 
 // Splits a row text at its first ':' (a name may hold more). Nothing when there is no ':' or
 // what stands before it is not a decimal ID.
-std::optional<LibraryRow> ParseRowText(const QString& text);
+[[nodiscard]] std::optional<LibraryRow> ParseRowText(const QString& text);
 
 }  // namespace veldar

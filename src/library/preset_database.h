@@ -27,7 +27,7 @@ public:
     // Creates the data folder and the tables that are missing (REV ... GEQ with ID, NAME and
     // their data column; DeviceDATA with ID, NAME, FILENAME). Opening an open database is a
     // no-op.
-    Status Open();
+    [[nodiscard]] Status Open();
     // Safe whatever state the connection is in.
     void Close();
     bool IsOpen() const;
@@ -38,17 +38,17 @@ public:
 
     // Runs one statement with its values bound in order (opening the database first when it is
     // not open). The query is positioned before its first row. The error is the driver's text.
-    Result<QSqlQuery> Run(const QString& sql, const QVariantList& values = {});
+    [[nodiscard]] Result<QSqlQuery> Run(const QString& sql, const QVariantList& values = {});
 
     // A table or column name as the driver wants it quoted (LIMIT is also a keyword).
     QString Quoted(const QString& identifier) const;
 
     // Runs `body` in a transaction: committed when it succeeds, rolled back when it fails or
     // when the commit itself fails.
-    Status InTransaction(const std::function<Status()>& body);
+    [[nodiscard]] Status InTransaction(const std::function<Status()>& body);
 
 private:
-    Status CreateSchema();
+    [[nodiscard]] Status CreateSchema();
 
     QString dataDir_;
     QString driver_;

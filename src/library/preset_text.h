@@ -34,7 +34,7 @@ struct PresetFamilyInfo {
 const PresetFamilyInfo& InfoOf(PresetFamily family);
 
 // Whether `strip` names a strip of the family's kind. REV and DELAY ignore it.
-bool PresetStripValid(PresetFamily family, int strip);
+[[nodiscard]] bool PresetStripValid(PresetFamily family, int strip);
 
 // The data text of the strip's block. Values outside their field's width are clamped into it,
 // so the text always has the family's length. Requires PresetStripValid.
@@ -44,7 +44,7 @@ std::string EncodePreset(PresetFamily family, const MixerState& state, int strip
 // other side of the MAIN pair). A text of the wrong length, with a character that is not hex
 // where a field stands or without its ',' separators is refused whole: the error says why and
 // the state is not touched. Hex digits may be in either case.
-std::optional<std::string> DecodePreset(PresetFamily family, std::string_view text,
-                                        MixerState& state, int strip);
+[[nodiscard]] std::optional<std::string> DecodePreset(PresetFamily family, std::string_view text,
+                                                      MixerState& state, int strip);
 
 }  // namespace veldar

@@ -94,7 +94,7 @@ Result<bool> RecallPreset(PresetDatabase& db, PresetFamily family, const QString
                     .arg(QString::fromStdString(*problem)));
         }
     }
-    for (const std::string& text : texts) DecodePreset(family, text, state, strip);
+    state = scratch;
     return true;
 }
 

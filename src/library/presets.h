@@ -16,26 +16,26 @@ namespace veldar {
 inline constexpr const char* kSavePresetRow = "SAVE PRESET";
 
 // Largest ID in a table, 0 when it is empty.
-Result<qint64> LargestId(PresetDatabase& db, const QString& table);
+[[nodiscard]] Result<qint64> LargestId(PresetDatabase& db, const QString& table);
 
 // "SAVE PRESET", then one row per preset in ID order.
-Result<QStringList> FillPresetList(PresetDatabase& db, PresetFamily family);
+[[nodiscard]] Result<QStringList> FillPresetList(PresetDatabase& db, PresetFamily family);
 
 // Stores the strip's block as a new preset: ID = largest + 1, name "SAVE<ID>". The row is the
 // one to append to the list; on failure nothing was stored.
-Result<LibraryRow> SavePreset(PresetDatabase& db, PresetFamily family, const MixerState& state,
-                              int strip);
+[[nodiscard]] Result<LibraryRow> SavePreset(PresetDatabase& db, PresetFamily family,
+                                            const MixerState& state, int strip);
 
 // Loads the preset a row names into the strip. True when a preset was loaded; false when the
 // row text names none (no ':' or no such ID) and nothing changed. A stored text that does not
 // fit the family's layout is an error and changes nothing.
-Result<bool> RecallPreset(PresetDatabase& db, PresetFamily family, const QString& rowText,
-                          MixerState& state, int strip);
+[[nodiscard]] Result<bool> RecallPreset(PresetDatabase& db, PresetFamily family,
+                                        const QString& rowText, MixerState& state, int strip);
 
 // The name is stored exactly as given; an empty name is allowed. A row text without ':' does
 // nothing.
-Status RenamePreset(PresetDatabase& db, PresetFamily family, const QString& rowText,
-                    const QString& newName);
-Status DeletePreset(PresetDatabase& db, PresetFamily family, const QString& rowText);
+[[nodiscard]] Status RenamePreset(PresetDatabase& db, PresetFamily family, const QString& rowText,
+                                  const QString& newName);
+[[nodiscard]] Status DeletePreset(PresetDatabase& db, PresetFamily family, const QString& rowText);
 
 }  // namespace veldar

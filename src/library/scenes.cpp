@@ -20,10 +20,6 @@ QString SceneTable(const PresetDatabase& db) {
     return db.Quoted(QLatin1String(kSceneTable));
 }
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Scenes", text);
-}
-
 Result<QStringList> FileNamesOf(PresetDatabase& db, qint64 id) {
     Result<QSqlQuery> found =
         db.Run(QStringLiteral("SELECT FILENAME FROM %1 WHERE ID = ?").arg(SceneTable(db)), {id});
@@ -40,8 +36,8 @@ Status WriteSceneFile(const QString& path, const MixerState& state) {
         file.write(reinterpret_cast<const char*>(image.data()),
                    static_cast<qint64>(image.size())) != static_cast<qint64>(image.size()) ||
         !file.commit()) {
-        return Failure(
-            Tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return Failure(QCoreApplication::translate("Scenes", "Cannot write %1: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     return {};
 }
@@ -62,8 +58,8 @@ Status DiscardFile(const QString& path) {
     }
     QFile file(path);
     if (file.remove()) return {};
-    return Failure(
-        Tr("Cannot delete %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    return Failure(QCoreApplication::translate("Scenes", "Cannot delete %1: %2")
+                       .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 }  // namespace
@@ -128,13 +124,13 @@ Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText, MixerSta
     for (const QString& path : paths.value()) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            return Failure(
-                Tr("Cannot open %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            return Failure(QCoreApplication::translate("Scenes", "Cannot open %1: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
         }
         QByteArray bytes = file.read(static_cast<qint64>(kSceneImageSize));
         if (file.error() != QFileDevice::NoError) {
-            return Failure(
-                Tr("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+            return Failure(QCoreApplication::translate("Scenes", "Cannot read %1: %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
         }
         images.push_back(std::move(bytes));
     }

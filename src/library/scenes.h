@@ -18,25 +18,28 @@ inline constexpr int kMaxScenes = 32;
 
 // The scene buttons' texts, ID ":" NAME in ID order, at most 32; buttons past the list are
 // hidden.
-Result<QStringList> FillSceneButtons(PresetDatabase& db);
+[[nodiscard]] Result<QStringList> FillSceneButtons(PresetDatabase& db);
 
 // Saves the whole state as scene (largest ID + 1) named "SAVE<ID>". Nothing, and no error,
 // when that ID would be above 32. The file is written completely before the row is kept: a
 // failure at any point leaves the earlier scenes and the table as they were.
-Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db, const MixerState& state);
+[[nodiscard]] Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db,
+                                                          const MixerState& state);
 
 // Loads the scene a button names into the state; the live link fields stay as they are. A
 // shorter file replaces only the bytes it holds. True when a scene was loaded; false when the
 // text names none. A file that cannot be read is an error and changes nothing.
-Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText, MixerState& state);
+[[nodiscard]] Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText,
+                                       MixerState& state);
 
 // The file keeps its name.
-Status RenameScene(PresetDatabase& db, const QString& buttonText, const QString& newName);
+[[nodiscard]] Status RenameScene(PresetDatabase& db, const QString& buttonText,
+                                 const QString& newName);
 
 // Moves the scene's file to the trash (removes it where there is no trash) and deletes the
 // row. A file that is already gone does not keep the row; a file that can be neither moved
 // nor removed keeps it, and the scene stays whole.
-Status DeleteScene(PresetDatabase& db, const QString& buttonText);
+[[nodiscard]] Status DeleteScene(PresetDatabase& db, const QString& buttonText);
 
 // Where a scene's file goes.
 QString SceneFilePath(const PresetDatabase& db, qint64 id);

@@ -1,5 +1,6 @@
 #include "link/device_link.h"
 
+#include <QCoreApplication>
 #include <QNetworkDatagram>
 
 #include "link/frame_codec.h"
@@ -8,30 +9,25 @@
 
 namespace veldar {
 
-QString StatusText(LinkStatus status, Language language) {
-    const bool zh = language == Language::Chinese;
-    if (status == LinkStatus::Online) return zh ? QStringLiteral("在线") : QStringLiteral("ONLINE");
-    return zh ? QStringLiteral("离线") : QStringLiteral("OFFLINE");
+// The texts follow the installed text language (link/text_language.h).
+QString StatusText(LinkStatus status) {
+    if (status == LinkStatus::Online) return QCoreApplication::translate("LinkTexts", "ONLINE");
+    return QCoreApplication::translate("LinkTexts", "OFFLINE");
 }
 
-QString ConnectButtonText(bool online, Language language) {
-    const bool zh = language == Language::Chinese;
-    if (online) return zh ? QStringLiteral("断开") : QStringLiteral("DISCONNECT");
-    return zh ? QStringLiteral("连接") : QStringLiteral("CONNECT");
+QString ConnectButtonText(bool online) {
+    if (online) return QCoreApplication::translate("LinkTexts", "DISCONNECT");
+    return QCoreApplication::translate("LinkTexts", "CONNECT");
 }
 
-QString CannotConnectText(Language language) {
-    return language == Language::Chinese ? QStringLiteral("连接失败.")
-                                         : QStringLiteral("CANNOT CONNECT.");
+QString CannotConnectText() {
+    return QCoreApplication::translate("LinkTexts", "CANNOT CONNECT.");
 }
 
-QString VersionText(const std::string& deviceVersionText, Language language) {
+QString VersionText(const std::string& deviceVersionText) {
     const double version = TypedReal(deviceVersionText) * 0.1;
-    const QString number = QString::number(version, 'f', 1);
     // The colon is the full-width one in both languages.
-    return (language == Language::Chinese ? QStringLiteral("当前版本：")
-                                          : QStringLiteral("Current version：")) +
-           number;
+    return QCoreApplication::translate("LinkTexts", "Current version：%1").arg(version, 0, 'f', 1);
 }
 
 std::optional<DeviceEndpoint> ParseDeviceAddress(const QString& text, quint16 defaultPort) {

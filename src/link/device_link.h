@@ -28,11 +28,19 @@ enum class LinkStatus {
     Silent,      // online, but nothing heard for the watchdog time: shown as offline
 };
 
-// Texts the link shows, in the console's language.
-QString StatusText(LinkStatus status, Language language);     // "ONLINE" / "OFFLINE"
-QString ConnectButtonText(bool online, Language language);    // "CONNECT" / "DISCONNECT"
-QString CannotConnectText(Language language);                 // "CANNOT CONNECT."
-QString VersionText(const std::string& deviceVersionText, Language language);
+// Texts the link shows, in the installed text language (link/text_language.h).
+QString StatusText(LinkStatus status);   // "ONLINE" / "OFFLINE"
+QString ConnectButtonText(bool online);  // "CONNECT" / "DISCONNECT"
+QString CannotConnectText();             // "CANNOT CONNECT."
+QString VersionText(const std::string& deviceVersionText);
+// For callers that still pass the console's language: it is the installed one, since the
+// console installs it whenever its language is set.
+inline QString StatusText(LinkStatus status, Language) { return StatusText(status); }
+inline QString ConnectButtonText(bool online, Language) { return ConnectButtonText(online); }
+inline QString CannotConnectText(Language) { return CannotConnectText(); }
+inline QString VersionText(const std::string& deviceVersionText, Language) {
+    return VersionText(deviceVersionText);
+}
 inline constexpr const char* kSocketErrorText = "Winsock error!";
 inline constexpr const char* kSocketErrorCaption = "Warming";
 
@@ -41,7 +49,7 @@ struct DeviceEndpoint {
     quint16 port = kDefaultDevicePort;
 };
 // "host" or "host:port"; host is an IPv4 address or "localhost".
-std::optional<DeviceEndpoint> ParseDeviceAddress(const QString& text, quint16 defaultPort);
+[[nodiscard]] std::optional<DeviceEndpoint> ParseDeviceAddress(const QString& text, quint16 defaultPort);
 
 struct LinkTiming {
     int tickMs = 50;
@@ -58,7 +66,7 @@ public:
     ~DeviceLink() override;
 
     // Where frames go; false (and nothing changed) when the text is no address.
-    bool SetDeviceAddress(const QString& text);
+    [[nodiscard]] bool SetDeviceAddress(const QString& text);
     QString DeviceAddressText() const;
     // Local port to bind; 0 picks any free port.
     void SetLocalPort(quint16 port) { state_.link.localPort = port; }

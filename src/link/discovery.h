@@ -27,9 +27,9 @@ struct Subnet {
 };
 
 // "A.B.C.D/NN" (NN 0..32; a bare address means /24).
-std::optional<Subnet> ParseSubnet(const QString& text);
+[[nodiscard]] std::optional<Subnet> ParseSubnet(const QString& text);
 // The first non-loopback IPv4 interface that is up, with its real netmask.
-std::optional<Subnet> DefaultSubnet();
+[[nodiscard]] std::optional<Subnet> DefaultSubnet();
 // Host numbers 2..254 of the /24 that holds the subnet's address, narrowed to the subnet when it
 // is smaller than a /24, without this computer's own address.
 std::vector<QHostAddress> SweepTargets(const Subnet& subnet);
@@ -50,7 +50,7 @@ public:
 
     // Empties the list, opens the listener and sweeps. False when the port cannot be bound
     // (socketError tells why); the list is then empty.
-    bool StartSearch(const Subnet& subnet);
+    [[nodiscard]] bool StartSearch(const Subnet& subnet);
     // Closes the listener; late answers are no longer taken.
     void StopSearch();
     bool Listening() const { return socket_ != nullptr; }

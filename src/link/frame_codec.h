@@ -55,7 +55,7 @@ std::string BuildFrame(char letter, std::initializer_list<FrameField> fields);
 std::string FinishFrame(std::string body);
 
 // True when `frame` starts with '%', ends with '#' and carries the right upper-case checksum.
-bool FrameChecksumValid(std::string_view frame);
+[[nodiscard]] bool FrameChecksumValid(std::string_view frame);
 
 using FrameSink = std::function<void(std::string_view frame)>;
 

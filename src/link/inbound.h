@@ -11,10 +11,10 @@ namespace veldar {
 // Loads the device's state dump (letter Z) into the state, then forces every loaded value into
 // the range the console can show. False, and nothing changed, when the frame is not a valid Z
 // frame. A dump cut short updates only the segments it holds.
-bool ParseStateDump(std::string_view frame, MixerState& state);
+[[nodiscard]] bool ParseStateDump(std::string_view frame, MixerState& state);
 
 // Loads a meter report (letter Q) into the meter fields. False, and nothing changed, when the
 // frame is not a valid Q frame or is too short to hold every meter.
-bool ParseMeterReport(std::string_view frame, MixerState& state);
+[[nodiscard]] bool ParseMeterReport(std::string_view frame, MixerState& state);
 
 }  // namespace veldar

@@ -25,7 +25,7 @@ struct OutboundCommand {
 // The strip a letter's n addresses, or nullopt when n is out of range for the letter or the
 // letter carries no strip number (M, N, Q, Z). Shared with the virtual mixer so both ends
 // number strips alike; P takes the command's n (3..10), not the wire value.
-std::optional<StripRef> CommandStrip(char letter, int n);
+[[nodiscard]] std::optional<StripRef> CommandStrip(char letter, int n);
 
 // Frame text of a command with values read from the state now; "" when n (or band) addresses
 // nothing or the letter is not a console command.

@@ -62,6 +62,6 @@ struct EndReport {
     bool Succeeded() const { return status == 0; }
 };
 // The end report in gathered text, or nothing when it holds no "%U".
-std::optional<EndReport> ParseEndReport(std::string_view gathered);
+[[nodiscard]] std::optional<EndReport> ParseEndReport(std::string_view gathered);
 
 }  // namespace veldar

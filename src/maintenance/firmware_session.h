@@ -66,13 +66,13 @@ public:
                     const FirmwareTiming& timing, const std::atomic<bool>& stop);
 
     // The version segment of the mixer's state dump, or nothing.
-    std::optional<std::string> ReadDeviceVersion();
-    bool ExchangeStart(int target, int blocks, std::size_t length);
-    bool ExchangeBlock(int target, int index, const FirmwareBlock& block);
+    [[nodiscard]] std::optional<std::string> ReadDeviceVersion();
+    [[nodiscard]] bool ExchangeStart(int target, int blocks, std::size_t length);
+    [[nodiscard]] bool ExchangeBlock(int target, int index, const FirmwareBlock& block);
     // The mixer's end report, or nothing when none came within the bound.
-    std::optional<EndReport> AwaitEndReport(int target);
+    [[nodiscard]] std::optional<EndReport> AwaitEndReport(int target);
     // One image: start, every block, end report. Nothing is sent for a missing or empty file.
-    TransferOutcome TransferImage(const QString& path, int target, const Progress& progress);
+    [[nodiscard]] TransferOutcome TransferImage(const QString& path, int target, const Progress& progress);
 
     // Sleeps on the worker; returns early when the session stops.
     void Pause(int ms);

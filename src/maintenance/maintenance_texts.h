@@ -1,4 +1,4 @@
-// What LOCAL, UPDATE and RESET say, in the console's language.
+// What LOCAL, UPDATE and RESET say, in the installed text language (link/text_language.h).
 #pragma once
 
 #include <QString>
@@ -17,18 +17,29 @@ enum class MaintenanceMessage {
     UpdateSucceeded,
     TransferFailed,
     ResetSucceeded,
-    PageFailed,           // announcement page missing or malformed, or a download failed
+    PageFailed,  // announcement page missing or malformed, or a download failed
     AlreadyNewest,
-    AddressNotSet,        // UPDATE without an announcement address
+    AddressNotSet,  // UPDATE without an announcement address
 };
 
-QString MaintenanceText(MaintenanceMessage message, Language language);
+QString MaintenanceText(MaintenanceMessage message);
+// For callers that still pass the console's language: it is the installed one, since the
+// console installs it whenever its language is set.
+inline QString MaintenanceText(MaintenanceMessage message, Language) {
+    return MaintenanceText(message);
+}
 
 // Caption of the page failure box.
 inline constexpr const char* kWarningCaption = "Warming";
 
 // Version labels: the text read as a number times 0.1, one decimal, after a full-width colon.
-QString LocalVersionLabel(const std::string& versionText, Language language);
-QString RemoteVersionLabel(const std::string& versionText, Language language);
+QString LocalVersionLabel(const std::string& versionText);
+QString RemoteVersionLabel(const std::string& versionText);
+inline QString LocalVersionLabel(const std::string& versionText, Language) {
+    return LocalVersionLabel(versionText);
+}
+inline QString RemoteVersionLabel(const std::string& versionText, Language) {
+    return RemoteVersionLabel(versionText);
+}
 
 }  // namespace veldar

@@ -24,11 +24,11 @@ struct Announcement {
 // The block between the first "##$$" and the first "$$##" (at least three characters
 // apart), cut at "%%%%". Nothing when the markers are missing, out of order or too close,
 // or when the block holds no "%%%%".
-std::optional<Announcement> ParseAnnouncement(const QByteArray& page);
+[[nodiscard]] std::optional<Announcement> ParseAnnouncement(const QByteArray& page);
 
 // True when both texts are whole numbers (blanks around them allowed) and the web one is
 // larger: "10" is newer than "9". Anything else is not newer.
-bool IsNewerVersion(const QByteArray& deviceVersion, const QByteArray& webVersion);
+[[nodiscard]] bool IsNewerVersion(const QByteArray& deviceVersion, const QByteArray& webVersion);
 
 // An http or https URL from the page, or an invalid one.
 QUrl DownloadUrl(const QByteArray& text);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "veldar/version.h"
 
 namespace {
 
@@ -34,7 +35,11 @@ protected:
     }
 
     Output Run(QStringList args, bool withDevice = true) {
-        QStringList all = {"--local-port", "0", "--data-dir", dataDir.path()};
+        return RunWith(QStringList{"--local-port", "0"} + args, withDevice);
+    }
+    // Without the fixture's --local-port.
+    Output RunWith(QStringList args, bool withDevice = true) {
+        QStringList all = {"--data-dir", dataDir.path()};
         if (withDevice) all << "--device" << device;
         all << args;
         QProcess ctl;
@@ -109,6 +114,78 @@ TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {
     EXPECT_TRUE(help.out.contains("type STRIP CODE TEXT"));
 }
 
+// Numbers from the command line are finite and in range before anything runs: the mixer is
+// there, so a number let through would run and exit 0.
+TEST_F(VeldarctlTest, NumbersOutOfTheirRangeAreUsageErrorsNamingTheRange) {
+    struct Case {
+        QStringList args;
+        const char* range;
+    };
+    const std::vector<Case> cases = {
+        {{"meters", "--seconds", "abc"}, "from 0 to 86400"},
+        {{"meters", "--seconds", "-1"}, "from 0 to 86400"},
+        {{"meters", "--seconds", "nan"}, "from 0 to 86400"},
+        {{"meters", "--seconds", "inf"}, "from 0 to 86400"},
+        {{"meters", "--seconds", "1e12"}, "from 0 to 86400"},
+        {{"meters", "--seconds", "2147484"}, "from 0 to 86400"},
+        {{"discover", "--subnet", "127.0.0.0/30", "--seconds", "1e12"}, "from 0 to 86400"},
+        {{"--local-port", "65536", "dump"}, "from 0 to 65535"},
+        {{"--local-port", "-1", "dump"}, "from 0 to 65535"},
+        {{"type", "28", "3", "-6"}, "STRIP must be a whole number from 0 to 27"},
+        {{"type", "2.5", "3", "-6"}, "STRIP must be a whole number from 0 to 27"},
+        {{"type", "2", "71", "-6"}, "CODE must be a whole number from 1 to 70"},
+        {{"mute-group", "0", "on"}, "N must be a whole number from 1 to 4"},
+        {{"mute-group", "99999999999", "on"}, "N must be a whole number from 1 to 4"},
+        {{"preset", "save", "Compressor", "18"}, "STRIP must be a whole number from 0 to 17"},
+        {{"preset", "save", "LIMIT", "5"}, "STRIP must be a whole number from 18 to 27"},
+        {{"preset", "recall", "PEQ", "2", "0"}, "ID must be a whole number from 1 to 2147483647"},
+        {{"preset", "delete", "PEQ", "x"}, "ID must be a whole number from 1 to 2147483647"},
+        {{"scene", "recall", "33"}, "ID must be a whole number from 1 to 32"},
+        {{"scene", "rename", "one", "Encore"}, "ID must be a whole number from 1 to 32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        // Global options are given without the fixture's own --local-port.
+        const bool global = c.args.first().startsWith("--");
+        const Output o = global ? RunWith(c.args) : Run(c.args);
+        EXPECT_EQ(o.exitCode, 2);
+        EXPECT_TRUE(o.err.contains(c.range)) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+    }
+    // In range, fractions of a second are fine.
+    const Output meters = Run({"meters", "--seconds", "0.5"});
+    EXPECT_EQ(meters.exitCode, 0) << meters.err.toStdString();
+}
+
+TEST(VeldarctlLanguage, LangZhGivesTheConsoleTextsInChinese) {
+    const auto run = [](const char* lang) {
+        QProcess ctl;
+        ctl.start(QStringLiteral(VELDARCTL_PATH),
+                  {"--lang", lang, "--data-dir", "/proc/nope", "preset", "list", "REV"});
+        EXPECT_TRUE(ctl.waitForFinished(10000));
+        return Output{ctl.exitCode(), QString::fromUtf8(ctl.readAllStandardOutput()),
+                      QString::fromUtf8(ctl.readAllStandardError())};
+    };
+    const Output zh = run("zh");
+    EXPECT_EQ(zh.exitCode, 1);
+    EXPECT_EQ(zh.err, QString::fromUtf8("无法创建文件夹 /proc/nope。\n"));
+    const Output en = run("en");
+    EXPECT_EQ(en.exitCode, 1);
+    EXPECT_EQ(en.err, "Cannot create the folder /proc/nope.\n");
+}
+
+TEST(VeldarctlVersion, EveryProgramAnswersVersion) {
+    for (const auto& [program, name] :
+         {std::pair{VELDARCTL_PATH, "veldarctl"}, std::pair{VELDAR_SIM_PATH, "veldar-sim"}}) {
+        QProcess p;
+        p.start(QString::fromUtf8(program), {"--version"});
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+                  QStringLiteral("%1 %2").arg(QLatin1String(name),
+                                              QLatin1String(veldar::kProgramVersion)));
+    }
+}
 
 TEST_F(VeldarctlTest, AMuteGroupSetUpInTheConsoleIsEngagedFromTheCommandLine) {
     {
@@ -127,7 +204,6 @@ TEST_F(VeldarctlTest, AMuteGroupSetUpInTheConsoleIsEngagedFromTheCommandLine) {
     EXPECT_EQ(Run({"get", "inputs.2.mute"}).out.trimmed(), "0");
     EXPECT_EQ(Run({"mute-group", "5", "on"}).exitCode, 2);
 }
-
 
 TEST(VeldarctlDiscover, ListsEveryMixerThatAnswersOnce) {
     QProcess first, second;

@@ -92,7 +92,7 @@ TEST(PresetText, ATextReadsBackIntoTheStripItNames) {
         EXPECT_EQ(EncodePreset(c.family, target, c.to), text);
         // Only the block of the target strip moved: writing the old block back restores all.
         EXPECT_NE(WriteSceneImage(target), WriteSceneImage(before));
-        DecodePreset(c.family, EncodePreset(c.family, before, c.to), target, c.to);
+        ASSERT_EQ(DecodePreset(c.family, EncodePreset(c.family, before, c.to), target, c.to), std::nullopt);
         EXPECT_EQ(WriteSceneImage(target), WriteSceneImage(before))
             << "something outside the block changed";
     }

@@ -219,7 +219,7 @@ TEST_F(LinkTest, ASecondConsoleOnTheSamePortReportsTheBindFailure) {
     MixerState other;
     DeviceLink second(other, clock);
     second.SetLocalPort(link.BoundPort());
-    second.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    ASSERT_TRUE(second.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
     QSignalSpy errors(&second, &DeviceLink::socketError);
     second.Connect();
     ASSERT_EQ(errors.count(), 1);

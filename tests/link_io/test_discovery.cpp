@@ -95,7 +95,7 @@ TEST(Discovery, SharesItsPortWithTheLink) {
     ManualClock clock;
     DeviceLink link(state, clock);
     link.SetLocalPort(port);
-    link.SetDeviceAddress(QStringLiteral("127.0.0.40:%1").arg(mixer.Port()));
+    ASSERT_TRUE(link.SetDeviceAddress(QStringLiteral("127.0.0.40:%1").arg(mixer.Port())));
     link.Connect();
     ASSERT_TRUE(WaitUntil([&] { return link.Online(); }));
 

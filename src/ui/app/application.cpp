@@ -4,13 +4,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "link/text_language.h"
 #include "sim/device_codec.h"
 #include "sim/virtual_mixer.h"
 #include "ui/main/main_window.h"
+#include "veldar/version.h"
 
 namespace veldar::ui {
 
@@ -60,21 +61,7 @@ Application::Application(const StartOptions& options, QObject* parent) : QObject
 Application::~Application() = default;
 
 void Application::SwitchLanguage(Language language) {
-    if (translated_) {
-        QCoreApplication::removeTranslator(&consoleTranslator_);
-        QCoreApplication::removeTranslator(&qtTranslator_);
-        translated_ = false;
-    }
-    if (language == Language::Chinese) {
-        // Qt's own dialogs (message box buttons) follow too, where its translations are installed.
-        if (qtTranslator_.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            QCoreApplication::installTranslator(&qtTranslator_);
-        }
-        if (consoleTranslator_.load(QStringLiteral(":/i18n/veldar_zh_CN.qm"))) {
-            QCoreApplication::installTranslator(&consoleTranslator_);
-        }
-        translated_ = true;
-    }
+    InstallTextLanguage(language);
     console_->SetLanguage(language);
     settings_->SetLang(language);
 }
@@ -86,7 +73,9 @@ void Application::ShowAbout() {
     auto* icon = new QLabel(&dialog);
     icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
     layout->addWidget(icon, 0, Qt::AlignHCenter);
-    layout->addWidget(new QLabel(QStringLiteral("VELDAR12  1.3"), &dialog), 0, Qt::AlignHCenter);
+    layout->addWidget(
+        new QLabel(QStringLiteral("VELDAR12  %1").arg(QLatin1String(kProgramVersion)), &dialog), 0,
+        Qt::AlignHCenter);
     auto* buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

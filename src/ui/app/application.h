@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTranslator>
 #include <memory>
 
 #include "console/console.h"
@@ -37,7 +36,7 @@ public:
     MainWindow& window() { return *window_; }
     sim::VirtualMixer* demoMixer() { return demoMixer_.get(); }
 
-    // Installs or removes the Chinese translation; every window relabels itself.
+    // Installs or removes the Chinese texts process-wide; every window relabels itself.
     void SwitchLanguage(Language language);
     void ShowAbout();
 
@@ -46,9 +45,6 @@ private:
     std::unique_ptr<sim::VirtualMixer> demoMixer_;
     std::unique_ptr<Console> console_;
     std::unique_ptr<MainWindow> window_;
-    QTranslator consoleTranslator_;
-    QTranslator qtTranslator_;
-    bool translated_ = false;
 };
 
 // Data and profile folders: `dataDir` when given, else the platform's places.

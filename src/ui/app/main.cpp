@@ -5,9 +5,11 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "ui/app/application.h"
 #include "ui/main/main_window.h"
+#include "veldar/version.h"
 
 namespace {
 
@@ -30,6 +32,13 @@ bool DisplayAvailable(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the display check: the version needs no window.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version" || std::string_view(argv[i]) == "-v") {
+            std::printf("veldar %s\n", veldar::kProgramVersion);
+            return 0;
+        }
+    }
     if (!DisplayAvailable(argc, argv)) {
         std::fprintf(stderr, "veldar: no display to open the console on (set DISPLAY, or run veldarctl).\n");
         return 1;
@@ -37,8 +46,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veldar"));
     QApplication::setOrganizationName(QStringLiteral("veldar"));
-    QApplication::setApplicationVersion(QStringLiteral("1.3"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VELDAR12  1.3"));
+    QApplication::setApplicationVersion(QLatin1String(veldar::kProgramVersion));
+    QApplication::setApplicationDisplayName(
+        QStringLiteral("VELDAR12  %1").arg(QLatin1String(veldar::kProgramVersion)));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The VELDAR12 remote-control console."));

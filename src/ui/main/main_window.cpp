@@ -23,6 +23,7 @@
 #include "ui/main/strip_widgets.h"
 #include "ui/main/top_bar.h"
 #include "ui/skin.h"
+#include "veldar/version.h"
 
 namespace veldar::ui {
 
@@ -64,7 +65,7 @@ QPalette DarkPalette() {
 MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     : QWidget(parent), console_(console), settings_(settings) {
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("VELDAR12  1.3"));
+    setWindowTitle(QStringLiteral("VELDAR12  %1").arg(QLatin1String(kProgramVersion)));
     setPalette(DarkPalette());
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("stripScroll"));
