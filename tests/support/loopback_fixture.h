@@ -63,7 +63,9 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(tmpDir.isValid());
-        if (bindMixer_) ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+        if (bindMixer_) {
+            ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+        }
     }
 
     // "127.0.0.1:port" of the bound mixer.
