@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "link/dump_bounds.h"
 #include "link/frame_codec.h"
 #include "link/inbound.h"
 #include "model/mixer_state.h"
@@ -22,13 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (veldar::ParseMeterReport(frame, state)) return 0;  // a meter report is no dump
     if (!veldar::ParseStateDump(frame, state)) return 0;
     // Whatever a dump held, the safety bounds must hold after it.
-    for (int i = 0; i < veldar::kExchangedInputs; ++i) {
-        const auto& in = state.inputs[static_cast<std::size_t>(i)];
-        if (in.source < 0 || in.source > 4 || in.hpfSlope < 2 || in.hpfSlope > 8 || in.peqOn != 1) __builtin_trap();
-        for (int b = 0; b < 4; ++b) {
-            const auto& band = in.peqBands[static_cast<std::size_t>(b)];
-            if (band.frequency < 20 || band.frequency > 20000 || band.gain < 0 || band.gain > 300) __builtin_trap();
-        }
-    }
+    if (!veldar::DumpBoundsViolation(state).empty()) __builtin_trap();
     return 0;
 }

@@ -61,7 +61,7 @@ DeviceLink::DeviceLink(MixerState& state, Clock& clock, QObject* parent)
       state_(state),
       clock_(clock),
       sender_([this](const PacedSender::Entry& e) { return Render(e); },
-              [this](const std::string& frame) { return Transmit(frame); }, this) {
+              [this](const std::string& frame) { return Transmit(frame); }, clock, this) {
     tick_.setInterval(timing_.tickMs);
     connect(&tick_, &QTimer::timeout, this, &DeviceLink::Tick);
     connect(&sender_, &PacedSender::frameSent, this,

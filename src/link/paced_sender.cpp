@@ -2,11 +2,9 @@
 
 namespace veldar {
 
-PacedSender::PacedSender(Render render, Transmit transmit, QObject* parent)
+PacedSender::PacedSender(Render render, Transmit transmit, Clock& clock, QObject* parent)
     : QObject(parent), render_(std::move(render)), transmit_(std::move(transmit)) {
-    pause_.setSingleShot(true);
-    pause_.setTimerType(Qt::PreciseTimer);
-    connect(&pause_, &QTimer::timeout, this, [this] {
+    pause_ = clock.MakeTimer([this] {
         pausing_ = false;
         Pump();
     });
@@ -19,7 +17,7 @@ void PacedSender::Enqueue(const Entry& entry) {
 
 void PacedSender::Clear() {
     queue_.clear();
-    pause_.stop();
+    pause_->Stop();
     pausing_ = false;
 }
 
@@ -35,7 +33,7 @@ void PacedSender::Pump() {
         const bool whole = transmit_(*text);
         if (entry.pauseAfterMs > 0) {
             pausing_ = true;
-            pause_.start(entry.pauseAfterMs);
+            pause_->Start(entry.pauseAfterMs);
         }
         emit frameSent(QString::fromStdString(*text), whole, entry.refreshesLastHeard);
     }

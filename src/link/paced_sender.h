@@ -1,15 +1,16 @@
-// Outbound frames in wire order with the protocol's pauses between them, kept by a precise
-// timer so the GUI thread never sleeps. A frame's text is made when it leaves, from the state
-// as it is then.
+// Outbound frames in wire order with the protocol's pauses between them, kept by a clock's
+// timer (precise on the steady clock) so the GUI thread never sleeps. A frame's text is made
+// when it leaves, from the state as it is then.
 #pragma once
 
 #include <QObject>
-#include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "link/clock.h"
 #include "link/outbound.h"
 
 namespace veldar {
@@ -27,7 +28,8 @@ public:
     // Puts one datagram on the wire; true when it left whole.
     using Transmit = std::function<bool(const std::string&)>;
 
-    PacedSender(Render render, Transmit transmit, QObject* parent = nullptr);
+    // The pauses run on `clock`, which must outlive the sender.
+    PacedSender(Render render, Transmit transmit, Clock& clock, QObject* parent = nullptr);
 
     // Sends at once when nothing is waiting, else behind what is waiting.
     void Enqueue(const Entry& entry);
@@ -45,7 +47,7 @@ private:
     Render render_;
     Transmit transmit_;
     std::deque<Entry> queue_;
-    QTimer pause_;
+    std::unique_ptr<ClockTimer> pause_;
     bool pausing_ = false;
     bool pumping_ = false;
 };

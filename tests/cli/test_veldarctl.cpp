@@ -1,4 +1,5 @@
-// veldarctl as a user runs it: separate processes against veldar-sim over loopback.
+// veldarctl as a user runs it, a process of its own, against the loopback fixture's mixer (or
+// veldar-sim processes, for discovery).
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonArray>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "tests/support/loopback_fixture.h"
 #include "veldar/version.h"
 
 namespace {
@@ -17,21 +19,12 @@ struct Output {
     QString err;
 };
 
-class VeldarctlTest : public ::testing::Test {
+class VeldarctlTest : public veldar::test::LoopbackFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dataDir.isValid());
-        sim.setProgram(QStringLiteral(VELDAR_SIM_PATH));
-        sim.setArguments({"--bind", "127.0.0.1", "--port", "0", "--random-state", "11"});
-        sim.start();
-        ASSERT_TRUE(sim.waitForReadyRead(5000));
-        const QString line = QString::fromUtf8(sim.readLine()).trimmed();  // "... listening on 127.0.0.1:PORT"
-        device = line.section(u' ', -1);
-        ASSERT_TRUE(device.startsWith("127.0.0.1:")) << line.toStdString();
-    }
-    void TearDown() override {
-        sim.kill();
-        sim.waitForFinished(2000);
+        ASSERT_NO_FATAL_FAILURE(LoopbackFixture::SetUp());
+        mixer.RandomizeState(11);
+        mixer.State().deviceVersionText = "13";
     }
 
     Output Run(QStringList args, bool withDevice = true) {
@@ -39,19 +32,16 @@ protected:
     }
     // Without the fixture's --local-port.
     Output RunWith(QStringList args, bool withDevice = true) {
-        QStringList all = {"--data-dir", dataDir.path()};
-        if (withDevice) all << "--device" << device;
+        QStringList all = {"--data-dir", DataDir()};
+        if (withDevice) all << "--device" << MixerAddress();
         all << args;
         QProcess ctl;
         ctl.start(QStringLiteral(VELDARCTL_PATH), all);
-        EXPECT_TRUE(ctl.waitForFinished(30000));
+        // The mixer answers from this process's event loop: keep it turning meanwhile.
+        EXPECT_TRUE(WaitUntil([&] { return ctl.state() == QProcess::NotRunning; }, 30000));
         return {ctl.exitCode(), QString::fromUtf8(ctl.readAllStandardOutput()),
                 QString::fromUtf8(ctl.readAllStandardError())};
     }
-
-    QTemporaryDir dataDir;
-    QProcess sim;
-    QString device;
 };
 
 TEST_F(VeldarctlTest, DumpGetAndSetTalkToTheMixer) {
@@ -69,6 +59,8 @@ TEST_F(VeldarctlTest, DumpGetAndSetTalkToTheMixer) {
     EXPECT_EQ(get.out.trimmed().toInt(), ch3.value("volume").toInt());
 
     ASSERT_EQ(Run({"set", "outputs.0.geqBands.17.gain", "210"}).exitCode, 0);
+    EXPECT_EQ(mixer.State().outputs[0].geqBands[17].gain, 210);
+    EXPECT_EQ(mixer.State().outputs[1].geqBands[17].gain, 210);
     EXPECT_EQ(Run({"get", "outputs.0.geqBands.17.gain"}).out.trimmed(), "210");
     EXPECT_EQ(Run({"get", "outputs.1.geqBands.17.gain"}).out.trimmed(), "210") << "MAIN's sides move together";
 
@@ -190,7 +182,7 @@ TEST(VeldarctlVersion, EveryProgramAnswersVersion) {
 TEST_F(VeldarctlTest, AMuteGroupSetUpInTheConsoleIsEngagedFromTheCommandLine) {
     {
         veldar::ConsoleOptions options;
-        options.dataDir = dataDir.path();
+        options.dataDir = DataDir();
         options.localPort = 0;
         veldar::Console console(options);
         console.State().muteGroups[1].inputs[2] = 1;

@@ -11,17 +11,14 @@
 #include "link/outbound.h"
 #include "sim/device_codec.h"
 #include "sim/virtual_mixer.h"
-#include "tests/support/wait.h"
+#include "tests/support/loopback_fixture.h"
 
 namespace veldar {
 namespace {
 
-using test::Pump;
-using test::WaitUntil;
-
 std::string Frame(const MixerState& s, OutboundCommand c) { return BuildOutboundFrame(s, c); }
 
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public test::LoopbackFixture {
 protected:
     ConsoleTest() : console(Options()) {}
 
@@ -34,23 +31,15 @@ protected:
     }
 
     void GoOnline() {
-        ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
-        ASSERT_TRUE(console.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
+        ASSERT_TRUE(console.SetDeviceAddress(MixerAddress()));
         console.Connect();
         ASSERT_TRUE(WaitUntil([&] { return console.Online() && mixer.StreamingMeters(); }));
         mixer.ClearReceived();
     }
 
     // The frames the mixer got, once `count` have arrived.
-    std::vector<std::string> Received(std::size_t count) {
-        EXPECT_TRUE(WaitUntil([&] { return mixer.Received().size() >= count; }, 3000))
-            << "got " << mixer.Received().size() << " of " << count;
-        Pump(30);
-        return mixer.Received();
-    }
+    std::vector<std::string> Received(std::size_t count) { return FramesOnceArrived(count); }
 
-    ManualClock clock;
-    sim::VirtualMixer mixer;
     Console console;
 };
 
@@ -151,8 +140,7 @@ TEST_F(ConsoleTest, ReadoutFollowsTheSelectedControl) {
 }
 
 TEST_F(ConsoleTest, OfflineActionsStoreButSendNothing) {
-    ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
-    console.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    console.SetDeviceAddress(MixerAddress());
     console.Strips().MoveFader(2, 10);
     console.Strips().ToggleMute(kFirstOutputStrip);
     console.TypeEntry(2, 4, "0.5");

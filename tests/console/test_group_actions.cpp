@@ -1,6 +1,5 @@
 // Group actions against a virtual mixer over loopback.
 #include <gtest/gtest.h>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <string>
@@ -12,13 +11,10 @@
 #include "model/groups.h"
 #include "sim/device_codec.h"
 #include "sim/virtual_mixer.h"
-#include "tests/support/wait.h"
+#include "tests/support/loopback_fixture.h"
 
 namespace veldar {
 namespace {
-
-using test::Pump;
-using test::WaitUntil;
 
 constexpr StripRef In(int index) {
     return {StripKind::Input, index};
@@ -27,19 +23,10 @@ constexpr StripRef Out(int index) {
     return {StripKind::Output, index};
 }
 
-class GroupActionsTest : public ::testing::Test {
+class GroupActionsTest : public test::LinkFixture {
 protected:
-    void SetUp() override {
-        ResetMixerState(console, Language::English);
-        ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
-        link.SetLocalPort(0);
-        ASSERT_TRUE(link.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
-    }
-
     void ConnectAndWait() {
-        link.Connect();
-        ASSERT_TRUE(WaitUntil([&] { return link.Online() && mixer.StreamingMeters(); }));
-        ASSERT_TRUE(WaitUntil([&] { return link.SendingIdle(); }));
+        ASSERT_TRUE(ConnectLink());
         mixer.ClearReceived();
     }
 
@@ -50,14 +37,6 @@ protected:
         return frames;
     }
 
-    bool WaitForFrames(std::size_t count, int timeoutMs = 3000) {
-        return WaitUntil([&] { return mixer.Received().size() >= count; }, timeoutMs);
-    }
-
-    MixerState console;
-    ManualClock clock;
-    sim::VirtualMixer mixer;
-    DeviceLink link{console, clock};
     GroupActions groups{console, link};
 };
 
@@ -112,10 +91,10 @@ protected:
 
         console.inputs[1].peqBands[2] = {2500, 240, 33, {}, 0};
         link.SendPeqBand(2, 3);
-        timer.start();
+        startMs = clock.NowMs();
         groups.Propagate(In(1), kSwitchEq, {LinkedPart::PeqBand, 3});
     }
-    QElapsedTimer timer;
+    int64_t startMs = 0;
 };
 
 TEST_F(EqLinkTest, ABandRaisedOnOneMemberReachesTheOthers) {
@@ -123,7 +102,7 @@ TEST_F(EqLinkTest, ABandRaisedOnOneMemberReachesTheOthers) {
     ASSERT_NO_FATAL_FAILURE(RaiseBand3OnCh2(true));
     EXPECT_EQ(link.FramesWaiting(), 1u) << "the second member waits out the pause";
     ASSERT_TRUE(WaitForFrames(3));
-    const qint64 elapsed = timer.elapsed();
+    const int64_t elapsed = clock.NowMs() - startMs;
     Pump(50);
     EXPECT_EQ(mixer.Received(), Frames({{'G', 2, 3}, {'G', 1, 3}, {'G', 5, 3}}));
     EXPECT_GE(elapsed, 15) << "members are paced";
@@ -218,11 +197,10 @@ TEST_F(GroupActionsTest, PickupCopiesWaitForTheDeviceAfterEachFrame) {
     g.switches[kSwitchSet] = 1;
     groups.EngageControlGroup(4, true);
     console.outputs[2].pickupPoint = 3;
-    QElapsedTimer timer;
-    timer.start();
+    const int64_t start = clock.NowMs();
     groups.Propagate(Out(2), kSwitchSet);
     ASSERT_TRUE(WaitForFrames(2));
-    EXPECT_GE(timer.elapsed(), 110);
+    EXPECT_GE(clock.NowMs() - start, 110);
     EXPECT_EQ(mixer.Received(), Frames({{'P', 5}, {'P', 7}}));
     EXPECT_EQ(mixer.State().outputs[4].pickupPoint, 3);
     EXPECT_EQ(mixer.State().outputs[6].pickupPoint, 3);

@@ -1,5 +1,5 @@
-// A preset database in a fresh temporary data folder, with the XDG data folder (where the
-// trash lives) inside it too and not yet created.
+// A preset database in the loopback fixture's temporary data folder, with the XDG data folder
+// (where the trash lives) inside that folder too and not yet created.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,11 +9,11 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "library/preset_database.h"
 #include "model/mixer_state.h"
 #include "model/scene_image.h"
+#include "tests/support/loopback_fixture.h"
 
 #include <ostream>
 
@@ -24,10 +24,10 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace veldar::test {
 
-class LibraryFixture : public ::testing::Test {
+class LibraryFixture : public LoopbackFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(tmp_.isValid());
+        ASSERT_NO_FATAL_FAILURE(LoopbackFixture::SetUp());
         hadXdg_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
         oldXdg_ = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", QFile::encodeName(XdgDataHome()));
@@ -43,9 +43,7 @@ protected:
         }
     }
 
-    QString DataDir() const { return tmp_.filePath(QStringLiteral("data")); }
-    QString XdgDataHome() const { return tmp_.filePath(QStringLiteral("xdg-data")); }
-    QString TmpPath(const QString& name) const { return tmp_.filePath(name); }
+    QString XdgDataHome() const { return TmpPath(QStringLiteral("xdg-data")); }
 
     // One column of a statement's rows, as text.
     QStringList Column(const QString& sql) {
@@ -75,7 +73,6 @@ protected:
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
-    QTemporaryDir tmp_;
     bool hadXdg_ = false;
     QByteArray oldXdg_;
     PresetDatabase db{DataDir()};

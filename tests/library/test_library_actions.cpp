@@ -10,13 +10,9 @@
 #include "sim/device_codec.h"
 #include "sim/virtual_mixer.h"
 #include "tests/library/library_fixture.h"
-#include "tests/support/wait.h"
 
 namespace veldar {
 namespace {
-
-using test::Pump;
-using test::WaitUntil;
 
 std::vector<OutboundCommand> G(int n) {
     return {{'G', n, 1}, {'G', n, 2}, {'G', n, 3}, {'G', n, 4}};
@@ -58,10 +54,8 @@ TEST(PresetRecallCommands, FollowTheFamilyTable) {
 class LibraryActionsTest : public test::LibraryFixture {
 protected:
     void SetUp() override {
-        test::LibraryFixture::SetUp();
-        ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
-        link.SetLocalPort(0);
-        ASSERT_TRUE(link.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
+        ASSERT_NO_FATAL_FAILURE(test::LibraryFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(PointAtMixer(link));
     }
 
     bool ConnectAndWait() {
@@ -99,8 +93,6 @@ protected:
         return frames;
     }
 
-    ManualClock clock;
-    sim::VirtualMixer mixer;
     DeviceLink link{state, clock};
     LibraryActions actions{state, link, db, &clock};
 };
@@ -124,11 +116,11 @@ TEST_F(LibraryActionsTest, AnOnlineRecallSendsTheBlockAndTheMixerEndsEqual) {
         const QString row = SaveFrom(c.family, source, c.from);
         mixer.ClearReceived();
         const Status done = actions.RecallPreset(c.family, c.to, row);
-        ASSERT_TRUE(done) << done.error().toStdString();
+        EXPECT_TRUE(done) << done.error().toStdString();
         EXPECT_EQ(EncodePreset(c.family, state, c.to), EncodePreset(c.family, source, c.from));
 
         const auto expected = Frames(PresetRecallCommands(c.family, c.to));
-        ASSERT_TRUE(WaitUntil(
+        EXPECT_TRUE(WaitUntil(
             [&] { return mixer.Received().size() >= expected.size() && link.SendingIdle(); }));
         EXPECT_EQ(mixer.Received(), expected);
         EXPECT_EQ(sim::DiffExchangedFields(state, mixer.State()), std::vector<std::string>{});

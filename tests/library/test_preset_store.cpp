@@ -115,9 +115,11 @@ TEST_F(PresetStore, HostileNamesAreStoredAsTypedAndAlterNoStatement) {
     };
     QStringList expected{"SAVE PRESET", "1:SAVE1"};
     for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
         Result<LibraryRow> saved = SavePreset(db, PresetFamily::Peq, state, 0);
-        ASSERT_TRUE(saved) << saved.error().toStdString();
-        ASSERT_TRUE(RenamePreset(db, PresetFamily::Peq, saved.value().Text(), name));
+        EXPECT_TRUE(saved) << saved.error().toStdString();
+        if (!saved) continue;
+        EXPECT_TRUE(RenamePreset(db, PresetFamily::Peq, saved.value().Text(), name));
         expected << LibraryRow{saved.value().id, name}.Text();
     }
     EXPECT_EQ(List(db, PresetFamily::Peq), expected);

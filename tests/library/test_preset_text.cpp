@@ -88,7 +88,7 @@ TEST(PresetText, ATextReadsBackIntoTheStripItNames) {
         const std::string text = EncodePreset(c.family, source, c.from);
         MixerState target = Defaults();
         const MixerState before = target;
-        ASSERT_EQ(DecodePreset(c.family, text, target, c.to), std::nullopt);
+        EXPECT_EQ(DecodePreset(c.family, text, target, c.to), std::nullopt);
         EXPECT_EQ(EncodePreset(c.family, target, c.to), text);
         // Only the block of the target strip moved: writing the old block back restores all.
         EXPECT_NE(WriteSceneImage(target), WriteSceneImage(before));
@@ -101,14 +101,15 @@ TEST(PresetText, ATextReadsBackIntoTheStripItNames) {
 TEST(PresetText, LimiterAndGraphicEqOnMainAlsoSetTheSecondMainSide) {
     const MixerState source = sim::RandomDeviceState(3);
     for (PresetFamily family : {PresetFamily::Limit, PresetFamily::Geq}) {
+        SCOPED_TRACE(InfoOf(family).table);
         const std::string text = EncodePreset(family, source, 5);
         MixerState s = Defaults();
-        ASSERT_EQ(DecodePreset(family, text, s, 0), std::nullopt);
+        EXPECT_EQ(DecodePreset(family, text, s, 0), std::nullopt);
         EXPECT_EQ(EncodePreset(family, s, 1), text);
 
         MixerState other = Defaults();
         const std::string untouched = EncodePreset(family, other, 1);
-        ASSERT_EQ(DecodePreset(family, text, other, 2), std::nullopt);
+        EXPECT_EQ(DecodePreset(family, text, other, 2), std::nullopt);
         EXPECT_EQ(EncodePreset(family, other, 1), untouched) << "only output 0 has a twin";
     }
 }

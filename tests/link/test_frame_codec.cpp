@@ -140,7 +140,7 @@ TEST(HexPairsToBytes, SpanNeverWritesPastItsEnd) {
     for (const auto& c : cases) {
         std::vector<uint8_t> buffer(c.room + 2, 0xEE);
         const std::size_t written = HexPairsToBytes(c.text, std::span(buffer).first(c.room));
-        ASSERT_EQ(written, c.expected.size()) << c.text;
+        EXPECT_EQ(written, c.expected.size()) << c.text;
         EXPECT_TRUE(std::equal(c.expected.begin(), c.expected.end(), buffer.begin())) << c.text;
         EXPECT_THAT(std::span(buffer).subspan(written), ::testing::Each(0xEE)) << c.text;
     }
@@ -267,8 +267,9 @@ TEST(ExtractFrames, LengthLimitAppliesWholeOrSplit) {
         bool accepted;
     } cases[] = {{kMaxFrameLength, true}, {kMaxFrameLength + 1, false}, {6000, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "length " << c.length);
         const std::string frame = FrameOfLength(c.length);
-        ASSERT_TRUE(FrameChecksumValid(frame));
+        EXPECT_TRUE(FrameChecksumValid(frame));
         std::vector<std::string> expected;
         if (c.accepted) expected.push_back(frame);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "link/dump_bounds.h"
 #include "link/frame_codec.h"
 #include "model/scene_image.h"
 
@@ -275,7 +276,7 @@ TEST_F(StateDumpTest, SegmentsLandInTheirFields) {
     for (const Case& c : cases) {
         SCOPED_TRACE("segment " + std::to_string(c.segment));
         MixerState parsed = state;
-        ASSERT_TRUE(ParseStateDump(Dump({{c.segment, c.text}}), parsed));
+        EXPECT_TRUE(ParseStateDump(Dump({{c.segment, c.text}}), parsed));
         c.check(parsed);
     }
 }
@@ -336,7 +337,7 @@ TEST_F(StateDumpTest, LoadedValuesAreForcedIntoSafeRanges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MixerState parsed = state;
-        ASSERT_TRUE(ParseStateDump(Dump(c.segments), parsed));
+        EXPECT_TRUE(ParseStateDump(Dump(c.segments), parsed));
         c.check(parsed);
     }
 }
@@ -408,7 +409,7 @@ TEST_F(StateDumpTest, SurplusAndIncompleteUnitsAreDropped) {
         MixerState expected = state;
         c.expect(expected);
         expected.deviceVersionText = "";
-        ASSERT_TRUE(ParseStateDump(Dump(c.segments), parsed));
+        EXPECT_TRUE(ParseStateDump(Dump(c.segments), parsed));
         ExpectSameState(parsed, expected);
     }
 }
@@ -423,17 +424,52 @@ TEST_F(StateDumpTest, DumpWithHundredsOfSegmentsStillLoads) {
     EXPECT_EQ(parsed.inputs[0].volume, 0xFF);
 }
 
-TEST_F(StateDumpTest, RandomTextNeverFails) {
+// Whatever a checksummed dump holds, it loads, and leaves every field in the range the editors
+// rely on: the fuzz target checks the same bounds.
+TEST_F(StateDumpTest, RandomTextNeverFailsAndStaysInSafeRanges) {
     std::mt19937 rng(7);
     const std::string alphabet = "0123456789ABCDEFaz,%#";
     for (int round = 0; round < 2000; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
         std::string body = "%Z,";
         const auto length = rng() % 3000;
         for (unsigned i = 0; i < length; ++i) body += alphabet[rng() % alphabet.size()];
         body += ',';
         MixerState parsed = state;
-        EXPECT_TRUE(ParseStateDump(FinishFrame(body), parsed));
+        const bool accepted = ParseStateDump(FinishFrame(body), parsed);
+        EXPECT_TRUE(accepted);
+        if (accepted) {
+            EXPECT_EQ(DumpBoundsViolation(parsed), "");
+        }
     }
+}
+
+TEST(DumpBoundsViolation, NamesTheFirstFieldOutOfRange) {
+    MixerState state;
+    ResetMixerState(state, Language::English);
+    ASSERT_TRUE(ParseStateDump(Dump({}), state));
+    EXPECT_EQ(DumpBoundsViolation(state), "");
+    struct Case {
+        const char* field;
+        std::function<void(MixerState&)> spoil;
+    };
+    const Case cases[] = {
+        {"inputs.0.source = 5", [](MixerState& s) { s.inputs[0].source = 5; }},
+        {"inputs.13.peqBands.3.gain = 301", [](MixerState& s) { s.inputs[13].peqBands[3].gain = 301; }},
+        {"inputs.2.hpfSlope = 1", [](MixerState& s) { s.inputs[2].hpfSlope = 1; }},
+        {"outputs.9.pickupPoint = 0", [](MixerState& s) { s.outputs[9].pickupPoint = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        MixerState spoiled = state;
+        c.spoil(spoiled);
+        EXPECT_EQ(DumpBoundsViolation(spoiled), c.field);
+    }
+    // The fifth band and the strips past the exchanged ones are not the dump's business.
+    MixerState outside = state;
+    outside.inputs[0].peqBands[4].gain = 999;
+    outside.inputs[kExchangedInputs].source = 99;
+    EXPECT_EQ(DumpBoundsViolation(outside), "");
 }
 
 TEST_F(StateDumpTest, RejectsAFrameThatIsNotAValidDump) {

@@ -250,7 +250,11 @@ TEST(BuildOutboundFrame, EachLetterCarriesItsFieldsInOrder) {
         MixerState s = ResetState();
         c.set(s);
         const std::string frame = BuildOutboundFrame(s, c.command);
-        ASSERT_TRUE(FrameChecksumValid(frame)) << frame;
+        EXPECT_TRUE(FrameChecksumValid(frame)) << frame;
+        if (frame.size() < 2) {
+            ADD_FAILURE() << "no frame";
+            continue;
+        }
         EXPECT_EQ(frame[1], c.command.letter);
         EXPECT_THAT(FieldsOf(frame), ElementsAreArray(c.fields)) << frame;
     }

@@ -8,33 +8,15 @@
 #include "link/outbound.h"
 #include "sim/device_codec.h"
 #include "sim/virtual_mixer.h"
-#include "tests/support/wait.h"
+#include "tests/support/loopback_fixture.h"
 
 namespace veldar {
 namespace {
 
-using test::Pump;
-using test::WaitUntil;
-
-class LinkTest : public ::testing::Test {
+class LinkTest : public test::LinkFixture {
 protected:
-    void SetUp() override {
-        ResetMixerState(console, Language::English);
-        ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
-        link.SetLocalPort(0);
-        ASSERT_TRUE(link.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
-    }
-
     // Online, and the mixer has taken the meter start that follows the dump.
-    bool ConnectAndWait() {
-        link.Connect();
-        return WaitUntil([&] { return link.Online() && mixer.StreamingMeters(); });
-    }
-
-    MixerState console;
-    ManualClock clock;
-    sim::VirtualMixer mixer;
-    DeviceLink link{console, clock};
+    bool ConnectAndWait() { return ConnectLink(); }
 };
 
 TEST_F(LinkTest, ConnectCopiesTheWholeMixerAndStartsMeters) {
@@ -89,6 +71,40 @@ TEST_F(LinkTest, EditsAndAFullPushReachTheMixer) {
     EXPECT_EQ(sim::DiffExchangedFields(console, mixer.State()),
               (std::vector<std::string>{"inputs.12.sendDelay", "inputs.12.sendReverb",
                                         "inputs.13.sendDelay", "inputs.13.sendReverb"}));
+}
+
+TEST_F(LinkTest, EachPauseHoldsTheNextFrameForItsTimeOnTheClock) {
+    ASSERT_TRUE(ConnectAndWait());
+    mixer.ClearReceived();
+    std::vector<int64_t> sentAt;
+    QObject::connect(&link, &DeviceLink::frameSent, &link, [&] { sentAt.push_back(clock.NowMs()); });
+    const int64_t start = clock.NowMs();
+    const std::vector<OutboundCommand> order = {{'P', 3}, {'A', 1}, {'A', 2}, {'A', 3}, {'A', 4}, {'A', 5}};
+    link.Send(order[0]);  // 10 ms after a pickup point
+    link.Send(order[1]);  // none after a level
+    link.SendPaced({order[2], order[3], order[4]});  // 20 ms after each
+    link.Send(order[5]);
+    EXPECT_EQ(sentAt.size(), 1u);
+    test::Pump(40);  // wall time alone lets nothing out
+    EXPECT_EQ(sentAt.size(), 1u);
+    clock.Advance(9);
+    EXPECT_EQ(sentAt.size(), 1u);
+    clock.Advance(1);
+    EXPECT_EQ(sentAt.size(), 3u);
+    clock.Advance(100);
+    EXPECT_EQ(sentAt, (std::vector<int64_t>{start, start + 10, start + 10, start + 30, start + 50, start + 70}));
+    EXPECT_TRUE(link.SendingIdle());
+    ASSERT_TRUE(WaitForFrames(order.size()));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(mixer.Received()[i], BuildOutboundFrame(console, order[i])) << i;
+    }
+
+    // A disconnect drops what waits behind a pause.
+    link.SendPaced({{'A', 1}, {'A', 2}});
+    link.Disconnect();
+    clock.Advance(100);
+    EXPECT_TRUE(link.SendingIdle());
+    EXPECT_EQ(link.FramesWaiting(), 0u);
 }
 
 TEST_F(LinkTest, OfflineEditsStayLocal) {

@@ -1,5 +1,5 @@
-// A console (state, link, maintenance actions) and a virtual mixer on loopback, with fast
-// waits and two temporary folders for the images.
+// A console (state, link, maintenance actions) on the loopback fixture, with fast waits and two
+// temporary folders for the images.
 #pragma once
 
 #include <QDir>
@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "console/maintenance_actions.h"
-#include "link/clock.h"
-#include "link/device_link.h"
-#include "sim/virtual_mixer.h"
-#include "tests/support/wait.h"
+#include "tests/support/loopback_fixture.h"
 
 namespace veldar::test {
 
@@ -55,13 +52,10 @@ inline std::vector<uint8_t> Bytes(const QByteArray& data) {
     return {data.begin(), data.end()};
 }
 
-class MaintenanceFixture : public ::testing::Test {
+class MaintenanceFixture : public LinkFixture {
 protected:
     void SetUp() override {
-        ResetMixerState(console, Language::English);
-        ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
-        link.SetLocalPort(0);
-        ASSERT_TRUE(link.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
+        ASSERT_NO_FATAL_FAILURE(LinkFixture::SetUp());
         ASSERT_TRUE(exeDir.isValid() && dataDir.isValid());
         actions.SetUpdatePort(0);
         actions.SetTiming(FastTiming());
@@ -88,12 +82,8 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
-    bool ConnectLink() {
-        link.Connect();
-        return WaitUntil([&] { return link.Online() && mixer.StreamingMeters(); });
-    }
-
-    // Runs the event loop until the update has ended; the elapsed milliseconds, or -1.
+    // Runs the event loop until the update has ended; the elapsed wall milliseconds (the
+    // transfer waits on its own thread), or -1.
     qint64 RunUpdate(int timeoutMs = 20000) {
         QElapsedTimer timer;
         timer.start();
@@ -101,10 +91,6 @@ protected:
         return timer.elapsed();
     }
 
-    MixerState console;
-    ManualClock clock;
-    sim::VirtualMixer mixer;
-    DeviceLink link{console, clock};
     MaintenanceActions actions{console, link, clock};
     QTemporaryDir exeDir;
     QTemporaryDir dataDir;

@@ -120,7 +120,7 @@ TEST_F(ResetTest, OfflineResetChangesTheStateOnly) {
     console.link.devicePort = mixer.Port();
     console.link.localPort = 0;
     actions.ResetDevice();
-    test::Pump(100);
+    Pump(100);
     EXPECT_EQ(notices, Notices{"Reset successfully."});
     EXPECT_FALSE(actions.Busy());
     EXPECT_EQ(console.inputs[0].volume, 60);
@@ -141,9 +141,9 @@ TEST_F(ResetTest, OnlineResetPushesUntilTheMixerHoldsTheResetValues) {
     EXPECT_EQ(resets.count(), 1);
     EXPECT_TRUE(actions.Busy());
     actions.ResetDevice();
-    ASSERT_TRUE(test::WaitUntil([&] { return !actions.Busy(); }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return !actions.Busy(); }, 15000));
     EXPECT_EQ(notices, (Notices{"Reseting device.......", "Reset successfully."}));
-    test::Pump(50);
+    Pump(50);
     EXPECT_EQ(mixer.Received().size(), FullStateSequence().size());
     EXPECT_EQ(sim::DiffExchangedFields(console, mixer.State()), std::vector<std::string>{});
     EXPECT_EQ(mixer.State().inputs[0].volume, 60);

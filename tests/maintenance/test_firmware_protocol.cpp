@@ -37,7 +37,8 @@ TEST(FirmwarePlan, ChecksumFollowsTheDataAndSpillsIntoExtraBlocks) {
         const uint16_t crc = FrameCrc16(image.data(), image.size());
         EXPECT_EQ(AnnouncedBlockCount(c.size), c.announced);
         const std::vector<FirmwareBlock> blocks = PlanBlocks(image);
-        ASSERT_EQ(blocks.size(), c.blocks);
+        EXPECT_EQ(blocks.size(), c.blocks);
+        if (blocks.size() != c.blocks) continue;
         std::vector<uint8_t> stream;
         for (const FirmwareBlock& b : blocks) stream.insert(stream.end(), b.begin(), b.end());
         EXPECT_TRUE(std::equal(image.begin(), image.end(), stream.begin()));
@@ -95,7 +96,7 @@ TEST(FirmwareFrames, EndReportStatusIsTheTwoDigitsAfterTheUnit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gathered);
         const auto report = ParseEndReport(c.gathered);
-        ASSERT_EQ(report.has_value(), c.found);
+        EXPECT_EQ(report.has_value(), c.found);
         if (!report) continue;
         EXPECT_EQ(report->status, c.status);
         EXPECT_EQ(report->Succeeded(), c.status == 0);
@@ -127,12 +128,16 @@ TEST(FirmwareReceiver, ReportsSuccessBadChecksumAndMissingBlock) {
             feed(BlockFrame(1, static_cast<int>(i), blocks[i]));
         }
         if (c.damage == Damage::SkipBlock) feed(EndFrame(1));
-        ASSERT_FALSE(replies.empty());
+        EXPECT_FALSE(replies.empty());
+        if (replies.empty()) continue;
         EXPECT_EQ(replies.front().substr(0, 2), "%S");
         const auto report = ParseEndReport(replies.back());
-        ASSERT_TRUE(report);
-        EXPECT_EQ(report->status, c.status);
-        ASSERT_EQ(receiver.Images().size(), 1u);
+        EXPECT_TRUE(report);
+        if (report) {
+            EXPECT_EQ(report->status, c.status);
+        }
+        EXPECT_EQ(receiver.Images().size(), 1u);
+        if (receiver.Images().size() != 1u) continue;
         EXPECT_EQ(receiver.Images()[0].checksumValid, c.damage == Damage::None);
         if (c.damage == Damage::None) {
             EXPECT_EQ(receiver.Images()[0].bytes, image);

@@ -37,7 +37,7 @@ TEST(Announcement, BlockBetweenTheFirstMarkersIsCutAtTheSeparators) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         const auto a = ParseAnnouncement(QByteArray(c.page));
-        ASSERT_EQ(a.has_value(), c.found);
+        EXPECT_EQ(a.has_value(), c.found);
         if (!a) continue;
         EXPECT_EQ(a->firstUrl, c.first);
         EXPECT_EQ(a->secondUrl, c.second);
@@ -213,7 +213,10 @@ TEST_F(RemoteUpdateTest, LoadsOnlyANewerVersionAndOnlyWholeDownloads) {
         server.Route("/two.bin", c.twoResponse);
 
         actions.StartRemoteUpdate();
-        ASSERT_GE(RunUpdate(), 0);
+        if (RunUpdate() < 0) {
+            ADD_FAILURE() << "the update never ended";
+            continue;
+        }
         EXPECT_EQ(notices, c.expected);
         const bool loads = c.expected == Notices{"Update successfully."};
         EXPECT_EQ(loaded, loads);
@@ -229,7 +232,8 @@ TEST_F(RemoteUpdateTest, LoadsOnlyANewerVersionAndOnlyWholeDownloads) {
             EXPECT_TRUE(images.empty());  // nothing reaches the mixer
             continue;
         }
-        ASSERT_EQ(images.size(), 2u);
+        EXPECT_EQ(images.size(), 2u);
+        if (images.size() != 2u) continue;
         EXPECT_EQ(images[0].target, 1);
         EXPECT_EQ(images[0].bytes, test::Bytes(two));  // the second URL loads first
         EXPECT_EQ(images[1].target, 0);

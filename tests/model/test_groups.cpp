@@ -226,7 +226,7 @@ TEST_F(GroupsTest, ALinkedCopyTakesExactlyItsBlock) {
         FillWords(s.inputs[4], 5000);
         InputStrip expected = s.inputs[4];
         c.expect(s.inputs[1], expected);
-        ASSERT_TRUE(CopyLinked(s, In(1), In(4), c.category, c.block));
+        EXPECT_TRUE(CopyLinked(s, In(1), In(4), c.category, c.block));
         EXPECT_TRUE(SameBytes(s.inputs[4], expected));
     }
 
@@ -259,7 +259,7 @@ TEST_F(GroupsTest, ALinkedCopyTakesExactlyItsBlock) {
         FillWords(s.outputs[8], 5000);
         OutputStrip expected = s.outputs[8];
         c.expect(s.outputs[3], expected);
-        ASSERT_TRUE(CopyLinked(s, Out(3), Out(8), c.category, c.block));
+        EXPECT_TRUE(CopyLinked(s, Out(3), Out(8), c.category, c.block));
         EXPECT_TRUE(SameBytes(s.outputs[8], expected));
     }
 }
@@ -310,9 +310,10 @@ TEST_F(GroupsTest, PreampGainIsLimitedToTheMembersOwnMaximum) {
         {11, 15, 0, 15},  // from a small channel to a large one, as is
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "CH " << c.from + 1 << " to CH " << c.to + 1);
         s.inputs[static_cast<size_t>(c.from)].inputGain = c.gain;
-        ASSERT_TRUE(CopyLinked(s, In(c.from), In(c.to), kSwitchGain, {}));
-        EXPECT_EQ(s.inputs[static_cast<size_t>(c.to)].inputGain, c.expected) << "CH " << c.to + 1;
+        EXPECT_TRUE(CopyLinked(s, In(c.from), In(c.to), kSwitchGain, {}));
+        EXPECT_EQ(s.inputs[static_cast<size_t>(c.to)].inputGain, c.expected);
     }
 }
 

@@ -112,7 +112,10 @@ TEST(ShelfResponse, ShelvesOnTheirSideAndMirrorACut) {
         ShelfResponse(1000 / c.turnover, c.shape, 12, half);
         EXPECT_NEAR(half[k1000Hz], 6, 0.001) << c.shape;
         for (std::size_t i = 0; i < kGridPointCount; ++i) {
-            ASSERT_NEAR(cut[i], -boost[i], 1e-9) << c.shape << " " << i;
+            if (std::abs(cut[i] + boost[i]) > 1e-9) {
+                EXPECT_NEAR(cut[i], -boost[i], 1e-9) << c.shape << " " << i;  // the first only
+                break;
+            }
         }
     }
 }

@@ -34,11 +34,12 @@ bool SameStrips(const MixerState& a, const MixerState& b) {
 
 TEST(DeviceCodec, StateDumpRoundTripsThroughTheConsoleParser) {
     for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
         const MixerState device = RandomDeviceState(seed);
         const std::string dump = BuildStateDump(device);
         MixerState console = ResetState();
-        ASSERT_TRUE(ParseStateDump(dump, console)) << dump;
-        EXPECT_THAT(DiffExchangedFields(device, console), IsEmpty()) << "seed " << seed;
+        EXPECT_TRUE(ParseStateDump(dump, console)) << dump;
+        EXPECT_THAT(DiffExchangedFields(device, console), IsEmpty());
     }
 }
 
@@ -70,6 +71,7 @@ TEST(DeviceCodec, DumpHasTheFrameShapeTheLinkAccepts) {
 
 TEST(DeviceCodec, FullPushCarriesEverythingButTheEffectStripSends) {
     for (unsigned seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 rng(seed + 100);
         const auto pick = [&rng](int32_t lo, int32_t hi) {
             return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
@@ -86,7 +88,9 @@ TEST(DeviceCodec, FullPushCarriesEverythingButTheEffectStripSends) {
         MixerState device = ResetState();
         for (const OutboundCommand& command : FullStateSequence()) {
             const std::string frame = BuildOutboundFrame(console, command);
-            ASSERT_TRUE(ApplyConsoleFrame(frame, device)) << frame;
+            const bool applied = ApplyConsoleFrame(frame, device);
+            EXPECT_TRUE(applied) << frame;
+            if (!applied) break;
         }
         // J goes to the channels only, and the version is the device's own.
         EXPECT_THAT(DiffExchangedFields(console, device),
@@ -136,7 +140,7 @@ TEST(DeviceCodec, ConsoleFramesReachTheirFields) {
         MixerState device = base;
         MixerState expected = base;
         c.expect(expected);
-        ASSERT_TRUE(ApplyConsoleFrame(c.frame, device));
+        EXPECT_TRUE(ApplyConsoleFrame(c.frame, device));
         EXPECT_TRUE(SameStrips(device, expected));
     }
 }

@@ -1,4 +1,5 @@
-// Runs the Qt event loop until a condition holds or time runs out.
+// Runs the Qt event loop until a condition holds or time runs out, on the wall clock only.
+// Tests on the loopback fixture wait with its WaitUntil, which also steps the manual clock.
 #pragma once
 
 #include <QCoreApplication>

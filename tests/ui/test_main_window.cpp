@@ -21,7 +21,7 @@
 #include "console/maintenance_actions.h"
 #include "link/outbound.h"
 #include "sim/virtual_mixer.h"
-#include "tests/support/wait.h"
+#include "tests/support/loopback_fixture.h"
 #include "ui/app/settings.h"
 #include "ui/controls/skin_button.h"
 #include "ui/controls/skin_dropdown.h"
@@ -96,9 +96,11 @@ void AnswerNameDialog(const QString& text) {
     Pump(10);
 }
 
-class MainWindowTest : public ::testing::Test {
+// The test binds the mixer itself: some search for it on another loopback address.
+class MainWindowTest : public test::LoopbackFixture {
 protected:
-    MainWindowTest() : settings(configDir.path()), console(Options()), window(console, settings) {}
+    MainWindowTest()
+        : LoopbackFixture(false), settings(configDir.path()), console(Options()), window(console, settings) {}
 
     ConsoleOptions Options() {
         ConsoleOptions o;
@@ -152,8 +154,6 @@ protected:
 
     QTemporaryDir dataDir;
     QTemporaryDir configDir;
-    ManualClock clock;
-    sim::VirtualMixer mixer;
     Settings settings;
     Console console;
     MainWindow window;
