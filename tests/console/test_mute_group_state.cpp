@@ -8,13 +8,11 @@
 #include "link/device_link.h"
 #include "model/groups.h"
 #include "sim/virtual_mixer.h"
-#include "tests/support/wait.h"
+#include "tests/support/loopback_fixture.h"
 
 namespace veldar {
 namespace {
 
-using test::Pump;
-using test::WaitUntil;
 
 class MuteGroupStateTest : public ::testing::Test {
 protected:
@@ -76,10 +74,10 @@ TEST_F(MuteGroupStateTest, ClearingAfterAResetDropsEveryFlagAndSendsNothing) {
     link.SetLocalPort(0);
     ASSERT_TRUE(link.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
     link.Connect();
-    ASSERT_TRUE(WaitUntil([&] { return link.Online() && mixer.StreamingMeters(); }));
+    ASSERT_TRUE(test::StepUntil(clock, [&] { return link.Online() && mixer.StreamingMeters(); }, 3000));
     groups.EngageMuteGroup(1, true);
     groups.EngageMuteGroup(2, true);
-    ASSERT_TRUE(WaitUntil([&] { return link.SendingIdle(); }));
+    ASSERT_TRUE(test::StepUntil(clock, [&] { return link.SendingIdle(); }, 3000));
     mixer.ClearReceived();
 
     QSignalSpy changed(&groups, &GroupActions::engagedChanged);
@@ -88,7 +86,7 @@ TEST_F(MuteGroupStateTest, ClearingAfterAResetDropsEveryFlagAndSendsNothing) {
     EXPECT_EQ(changed.count(), 1);
     // The reset already set the channels; the flags go without touching them or the device.
     EXPECT_EQ(state.inputs[4].mute, 1);
-    Pump(60);
+    test::StepFor(clock, 60);
     EXPECT_TRUE(mixer.Received().empty());
 
     // A released group engages again from the first press.
