@@ -5,9 +5,11 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "ui/app/application.h"
+#include "ui/editors/editor_host.h"
 #include "ui/main/main_window.h"
 #include "veldar/version.h"
 
@@ -59,8 +61,21 @@ int main(int argc, char** argv) {
     const QCommandLineOption dataDir("data-dir", "Where presets, scenes and settings live.", "DIR");
     const QCommandLineOption lang("lang", "Language: en or zh.", "en|zh");
     const QCommandLineOption localPort("local-port", "Local UDP port (0 = any).", "N");
-    parser.addOptions({demo, device, dataDir, lang, localPort});
+    const QCommandLineOption open("open",
+                                  "Open an editor at start: peq, dyn, fx or sends with a channel 1-14, "
+                                  "limiter or geq with an output 1-10 (1 is MAIN); e.g. peq:3.",
+                                  "EDITOR:N");
+    parser.addOptions({demo, device, dataDir, lang, localPort, open});
     parser.process(app);
+    std::optional<veldar::ui::EditorTarget> editor;
+    if (parser.isSet(open)) {
+        QString why;
+        editor = veldar::ui::ParseEditorTarget(parser.value(open), &why);
+        if (!editor) {
+            std::fprintf(stderr, "veldar: --open: %s\n", qPrintable(why));
+            return 2;
+        }
+    }
 
     veldar::ui::StartOptions options;
     options.demo = parser.isSet(demo);
@@ -73,5 +88,6 @@ int main(int argc, char** argv) {
     // Without a window manager "maximised" means nothing; take the screen's work area then.
     if (QScreen* screen = QGuiApplication::primaryScreen()) console.window().setGeometry(screen->availableGeometry());
     console.window().showMaximized();
+    if (editor) console.window().OpenEditor(editor->kind, editor->index);
     return app.exec();
 }

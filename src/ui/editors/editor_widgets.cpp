@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/library_actions.h"
+#include "library/presets.h"
 #include "model/scales.h"
 #include "ui/controls/skin_button.h"
 #include "ui/controls/skin_slider.h"
@@ -121,10 +122,12 @@ void PresetListPanel::Relabel() {
 
 void PresetListPanel::Reload() {
     list_->clear();
-    list_->addItem(tr("SAVE PRESET"));
+    // The library's list starts with the "SAVE PRESET" row.
     const Result<QStringList> rows = console_.Library().PresetList(family_);
     if (rows) {
         for (const QString& row : rows.value()) list_->addItem(row);
+    } else {
+        list_->addItem(QString::fromUtf8(kSavePresetRow));
     }
 }
 
