@@ -2,6 +2,152 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>ControlCodes</name>
+    <message>
+        <source>MUTE</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>SOLO</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>VOL</source>
+        <translation>VOL</translation>
+    </message>
+    <message>
+        <source>PHASE</source>
+        <translation>声像</translation>
+    </message>
+    <message>
+        <source>BAND%1 GAIN</source>
+        <translation>BAND%1 GAIN</translation>
+    </message>
+    <message>
+        <source>BAND%1 FRE</source>
+        <translation>BAND%1 FRE</translation>
+    </message>
+    <message>
+        <source>BAND%1 Q</source>
+        <translation>BAND%1 Q</translation>
+    </message>
+    <message>
+        <source>HPF</source>
+        <translation>高通</translation>
+    </message>
+    <message>
+        <source>LPF</source>
+        <translation>低通</translation>
+    </message>
+    <message>
+        <source>BAND%1</source>
+        <translation>BAND%1</translation>
+    </message>
+    <message>
+        <source>48V</source>
+        <translation>48V</translation>
+    </message>
+    <message>
+        <source>Gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>MAIN VOL</source>
+        <translation>MAIN VOL</translation>
+    </message>
+    <message>
+        <source>AUX1</source>
+        <translation>AUX1</translation>
+    </message>
+    <message>
+        <source>AUX2</source>
+        <translation>AUX2</translation>
+    </message>
+    <message>
+        <source>AUX3</source>
+        <translation>AUX3</translation>
+    </message>
+    <message>
+        <source>AUX4</source>
+        <translation>AUX4</translation>
+    </message>
+    <message>
+        <source>DANTE 1</source>
+        <translation>DANTE 1</translation>
+    </message>
+    <message>
+        <source>DANTE 2</source>
+        <translation>DANTE 2</translation>
+    </message>
+    <message>
+        <source>DANTE 3</source>
+        <translation>DANTE 3</translation>
+    </message>
+    <message>
+        <source>DANTE 4</source>
+        <translation>DANTE 4</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>Reverberation</source>
+        <translation>混响</translation>
+    </message>
+    <message>
+        <source>Threshold</source>
+        <translation>阀值</translation>
+    </message>
+    <message>
+        <source>Attack</source>
+        <translation>启动时间</translation>
+    </message>
+    <message>
+        <source>Release</source>
+        <translation>释放时间</translation>
+    </message>
+    <message>
+        <source>Ratio</source>
+        <translation>比例</translation>
+    </message>
+    <message>
+        <source>OUT VOL</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>Delay%1</source>
+        <translation>延时%1</translation>
+    </message>
+    <message>
+        <source>Rev time</source>
+        <translation>混响时间</translation>
+    </message>
+    <message>
+        <source>Pre delay%1</source>
+        <translation>预延时%1</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+</context>
+<context>
+    <name>EditorHost</name>
+    <message>
+        <source>Give EDITOR:N, e.g. peq:3.</source>
+        <translation>请给出 编辑器:N，例如 peq:3。</translation>
+    </message>
+    <message>
+        <source>No editor %1: peq, dyn, fx, sends, limiter or geq.</source>
+        <translation>没有编辑器 %1：可用 peq、dyn、fx、sends、limiter 或 geq。</translation>
+    </message>
+    <message>
+        <source>%1 takes a number from 1 to %2.</source>
+        <translation>%1 需要 1 到 %2 之间的数字。</translation>
+    </message>
+</context>
+<context>
     <name>LinkTexts</name>
     <message>
         <source>ONLINE</source>
@@ -495,12 +641,237 @@
         <source>The group set-up could not be saved in %1.</source>
         <translation>无法把分组设置保存到 %1。</translation>
     </message>
+    <message>
+        <source>There is no field %1.</source>
+        <translation>没有字段 %1。</translation>
+    </message>
+    <message>
+        <source>%1 takes %2 to %3.</source>
+        <translation>%1 的取值范围是 %2 到 %3。</translation>
+    </message>
 </context>
 <context>
     <name>veldar::ui::BarChart</name>
     <message>
         <source>Peak</source>
         <translation>峰值</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::DynamicsEditor</name>
+    <message>
+        <source>DYNAMICS</source>
+        <translation>动态</translation>
+    </message>
+    <message>
+        <source>NOISE GATE</source>
+        <translation>噪声门</translation>
+    </message>
+    <message>
+        <source>COMP</source>
+        <translation>压缩器</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>IN</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>GR</source>
+        <translation>增益衰减</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::EffectsEditor</name>
+    <message>
+        <source>Reverberation</source>
+        <translation>混响</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延时</translation>
+    </message>
+    <message>
+        <source>RESET</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Pre delay1</source>
+        <translation>预延时1</translation>
+    </message>
+    <message>
+        <source>Pre delay2</source>
+        <translation>预延时2</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>LPF</source>
+        <translation>低通</translation>
+    </message>
+    <message>
+        <source>Delay1</source>
+        <translation>延时1</translation>
+    </message>
+    <message>
+        <source>Delay2</source>
+        <translation>延时2</translation>
+    </message>
+    <message>
+        <source>Delay3</source>
+        <translation>延时3</translation>
+    </message>
+    <message>
+        <source>Delay4</source>
+        <translation>延时4</translation>
+    </message>
+    <message>
+        <source>Rev time</source>
+        <translation>混响时间</translation>
+    </message>
+    <message>
+        <source>INPUT</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>OUTPUT</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>IN</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>输出</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::GeqEditor</name>
+    <message>
+        <source>ON</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>DRAW</source>
+        <translation>绘制</translation>
+    </message>
+    <message>
+        <source>RESET</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>Sweep across the graph to set every band it passes</source>
+        <translation>在图上拖过，设置经过的每个频段</translation>
+    </message>
+    <message>
+        <source>GRAPHIC EQ</source>
+        <translation>增益均衡</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::LimiterEditor</name>
+    <message>
+        <source>ON</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>RESET</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>OUT</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>LIMITER</source>
+        <translation>限幅器</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::PeqEditor</name>
+    <message>
+        <source>PEQ</source>
+        <translation>参量均衡</translation>
+    </message>
+    <message>
+        <source>BAND %1</source>
+        <translation>频段 %1</translation>
+    </message>
+    <message>
+        <source>GAIN</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>FREQUENCY</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>HPF</source>
+        <translation>高通</translation>
+    </message>
+    <message>
+        <source>LPF</source>
+        <translation>低通</translation>
+    </message>
+    <message>
+        <source>LOW SHELF</source>
+        <translation>低架</translation>
+    </message>
+    <message>
+        <source>HIGH SHELF</source>
+        <translation>高架</translation>
+    </message>
+    <message>
+        <source>BYPASS</source>
+        <translation>直通</translation>
+    </message>
+    <message>
+        <source>RESET</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>POLAR</source>
+        <translation>极性</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::PresetListPanel</name>
+    <message>
+        <source>NAME</source>
+        <translation>命名</translation>
+    </message>
+    <message>
+        <source>RECALL</source>
+        <translation>调用</translation>
+    </message>
+    <message>
+        <source>DELETE</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::SendsEditor</name>
+    <message>
+        <source>MUTE</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>SENDS</source>
+        <translation>发送</translation>
     </message>
 </context>
 <context>

@@ -99,7 +99,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     connect(link_.get(), &DeviceLink::metersUpdated, this, &Console::metersUpdated);
     connect(link_.get(), &DeviceLink::statusChanged, this, &Console::statusChanged);
     connect(link_.get(), &DeviceLink::connectFailed, this,
-            [this] { emit message(CannotConnectText(language_), QString()); });
+            [this] { emit message(CannotConnectText(), QString()); });
     connect(link_.get(), &DeviceLink::socketError, this, &Console::message);
     connect(discovery_.get(), &Discovery::socketError, this, &Console::message);
     UpdateReadout();
@@ -161,7 +161,7 @@ void Console::UpdateReadout() {
                                 : In(selectedStrip_).stripName;
     r.name = QString::fromStdString(NameText(name));
     if (const auto control = DescribeControl(state_, selectedStrip_, selectedCode_)) {
-        r.label = ControlLabel(*control, language_);
+        r.label = ControlLabel(*control);
         r.value = QString::fromStdString(FormatValue(control->scale, *control->field));
         if (control->graphPoint) {
             r.frequency = QString::number(

@@ -71,8 +71,9 @@ inline constexpr bool IsLimiterCode(int code) {
 }
 
 struct ControlCode {
-    QString label;    // English
-    QString labelZh;  // Chinese; empty where the English label is shown in both
+    const char* text = "";  // the English label as the translation file knows it
+    int arg = 0;            // fills "%1" in the label (band or engine number); 0 for none
+    QString label;          // English, with the number filled in
     Scale scale = Scale::Level;
     int32_t preampMaximum = 60;
     int32_t* field = nullptr;
@@ -85,7 +86,9 @@ struct ControlCode {
 // nullopt for a code the strip does not have.
 std::optional<ControlCode> DescribeControl(MixerState& state, int strip, int code);
 
-// The label in a language.
-QString ControlLabel(const ControlCode& control, Language language);
+// The label in the language the texts are shown in.
+QString ControlLabel(const ControlCode& control);
+// Kept for callers that still name a language: the installed one is used.
+inline QString ControlLabel(const ControlCode& control, Language) { return ControlLabel(control); }
 
 }  // namespace veldar
