@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, ConnectFromTheDevicePanelGoesOnlineAndMetersMove) {
     Click(window.OnlineLamp());
     EXPECT_EQ(window.CurrentOverlay(), 0);
 
-    window.ShowPage(1, 1, 1);
+    window.ShowPage(1, 1, kDeviceOverlay);
     Click(window.Devices()->ConnectButton());
     EXPECT_FALSE(console.Online());
     EXPECT_EQ(window.Devices()->ConnectButton()->text(), "CONNECT");
@@ -494,7 +494,7 @@ TEST_F(MainWindowTest, SceneSavedRenamedRecalledAndDeletedFromTheShowPage) {
     EXPECT_EQ(window.InputStrip(0)->Fader()->Position(), 10);
     EXPECT_EQ(window.CurrentOverlay(), 0) << "a recall shows the mixer again";
 
-    window.ShowPage(1, 1, 1);
+    window.ShowPage(1, 1, kDeviceOverlay);
     command(2);  // DELETE
     EXPECT_FALSE(panel->SceneButton(0)->isVisible());
 }

@@ -181,7 +181,7 @@ void MainWindow::BuildPanels() {
     viewSetup_ = new GroupSetupPanel(console_, GroupKind::View, canvas_);
     controlSetup_ = new GroupSetupPanel(console_, GroupKind::Control, canvas_);
     phantomPanel_ = new PhantomPanel(console_, canvas_);
-    for (int k = kDeviceOverlay; k <= kPhantomOverlay; ++k) OverlayPanel(k)->hide();
+    for (Overlay k : kOverlayPanels) OverlayPanel(k)->hide();
 }
 
 void MainWindow::ConnectConsole() {
@@ -271,7 +271,7 @@ void MainWindow::ScrollHome() {
     scroll_->verticalScrollBar()->setValue(0);
 }
 
-QWidget* MainWindow::OverlayPanel(int overlay) const {
+QWidget* MainWindow::OverlayPanel(Overlay overlay) const {
     switch (overlay) {
         case kDeviceOverlay: return devicePanel_;
         case kMuteSetupOverlay: return muteSetup_;
@@ -293,7 +293,7 @@ void MainWindow::HideStripArea() {
     for (StripWidget* s : outputs_) s->hide();
     selectedInput_->hide();
     selectedOutput_->hide();
-    for (int k = kDeviceOverlay; k <= kPhantomOverlay; ++k) OverlayPanel(k)->hide();
+    for (Overlay k : kOverlayPanels) OverlayPanel(k)->hide();
     if (editors_) editors_->HideAll();
 }
 
@@ -346,7 +346,7 @@ std::vector<int> MainWindow::CurrentRow() const {
     return members;
 }
 
-void MainWindow::ShowPage(int page, int shownOutput, int overlay) {
+void MainWindow::ShowPage(int page, int shownOutput, Overlay overlay) {
     page_ = std::clamp(page, 1, 4);
     shownOutput_ = shownOutput;
     overlay_ = OverlayPanel(overlay) ? overlay : kNoOverlay;
@@ -391,7 +391,7 @@ void MainWindow::ShowStripsView() {
     }
 }
 
-void MainWindow::ToggleOverlay(int overlay) {
+void MainWindow::ToggleOverlay(Overlay overlay) {
     if (overlay_ == overlay) {
         ShowStripsView();
     } else {

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "model/mixer_state.h"
+#include "ui/main/overlay_kinds.h"
 
 class QScrollArea;
 
@@ -45,7 +46,7 @@ public:
     ~MainWindow() override;
 
     // Page 1-4, shown output (1, 3-8; anything else places none), overlay 0-5.
-    void ShowPage(int page, int shownOutput, int overlay);
+    void ShowPage(int page, int shownOutput, Overlay overlay);
     // View group 1-4, or 0 to go back to the current page.
     void ShowViewGroup(int group);
     // The selected strips beside an editor's place; `kind` as the strip buttons number them.
@@ -65,7 +66,7 @@ public:
     int StripHeight() const { return stripHeight_; }
     int CurrentPage() const { return page_; }
     int ShownOutput() const { return shownOutput_; }
-    int CurrentOverlay() const { return overlay_; }
+    Overlay CurrentOverlay() const { return overlay_; }
     int CurrentViewMode() const { return viewMode_; }
     int CurrentViewGroup() const { return viewGroup_; }
     int RowOffset() const { return rowOffset_; }
@@ -125,14 +126,14 @@ private:
     void PlaceOverlay(QWidget* panel);
     void SizeCanvas();
     void ShowStripsView();
-    void ToggleOverlay(int overlay);
+    void ToggleOverlay(Overlay overlay);
     void RefreshStrip(int strip);
     void RefreshMeters();
     void RefreshSideOutputs();
     void ScrollHome();
     void DragStarted(int globalX);
     void Dragged(int globalX);
-    QWidget* OverlayPanel(int overlay) const;
+    QWidget* OverlayPanel(Overlay overlay) const;
     std::vector<int> CurrentRow() const;
 
     Console& console_;
@@ -158,8 +159,8 @@ private:
     int stripHeight_ = 0;
     int page_ = 1;
     int shownOutput_ = 1;
-    int overlay_ = 0;
-    int viewMode_ = kStripsView;
+    Overlay overlay_ = kNoOverlay;
+    ViewMode viewMode_ = kStripsView;
     int viewGroup_ = 0;
     int rowOffset_ = 0;
     int dragStartX_ = 0;

@@ -3,11 +3,15 @@
 
 namespace veldar::ui {
 
-inline constexpr int kNoOverlay = 0;
-inline constexpr int kDeviceOverlay = 1;
-inline constexpr int kMuteSetupOverlay = 2;
-inline constexpr int kViewSetupOverlay = 3;
-inline constexpr int kControlSetupOverlay = 4;
-inline constexpr int kPhantomOverlay = 5;
+enum Overlay : int {
+    kNoOverlay = 0,
+    kDeviceOverlay = 1,
+    kMuteSetupOverlay = 2,
+    kViewSetupOverlay = 3,
+    kControlSetupOverlay = 4,
+    kPhantomOverlay = 5,
+};
+inline constexpr Overlay kOverlayPanels[] = {kDeviceOverlay, kMuteSetupOverlay, kViewSetupOverlay,
+                                             kControlSetupOverlay, kPhantomOverlay};
 
 }  // namespace veldar::ui
