@@ -111,7 +111,7 @@ TEST_F(ConsoleTest, TypedEntryStoresClampedRawSteps) {
         {22, 42, "30", "limRatio", 100},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(console.TypeEntry(c.strip, c.code, c.text)) << c.strip << "/" << c.code;
+        EXPECT_TRUE(console.TypeEntry(c.strip, c.code, c.text)) << c.strip << "/" << c.code;
         EXPECT_EQ(field(c.path), c.raw) << c.strip << "/" << c.code << " '" << c.text << "'";
     }
     // Codes a strip does not have are refused.
@@ -398,18 +398,21 @@ TEST_F(ConsoleTest, EveryReadoutCodeClampsIntoItsOwnRange) {
     };
     for (const Range& r : ranges) {
         for (int code : r.codes) {
+            SCOPED_TRACE(testing::Message() << r.strip << "/" << code);
             const auto control = DescribeControl(console.State(), r.strip, code);
-            ASSERT_TRUE(control) << r.strip << "/" << code;
-            ASSERT_TRUE(console.TypeEntry(r.strip, code, "-99999"));
+            EXPECT_TRUE(control);
+            if (!control) continue;
+            EXPECT_TRUE(console.TypeEntry(r.strip, code, "-99999"));
             EXPECT_EQ(*control->field, r.min) << r.strip << "/" << code << " below";
-            ASSERT_TRUE(console.TypeEntry(r.strip, code, "99999.5"));
+            EXPECT_TRUE(console.TypeEntry(r.strip, code, "99999.5"));
             EXPECT_EQ(*control->field, r.max) << r.strip << "/" << code << " above";
         }
     }
     for (int strip : {2, kFirstOutputStrip + 3}) {
         for (int code : {1, 2}) {
             const auto control = DescribeControl(console.State(), strip, code);
-            ASSERT_TRUE(control);
+            EXPECT_TRUE(control);
+            if (!control) continue;
             console.TypeEntry(strip, code, "oPeN");
             EXPECT_EQ(*control->field, 1) << strip << "/" << code;
             console.TypeEntry(strip, code, "CLOSE");

@@ -66,7 +66,7 @@ TEST_F(GroupActionsTest, MuteGroupSendsOneLevelFramePerMemberInOrder) {
             mixer.ClearReceived();
             QSignalSpy changed(&groups, &GroupActions::stripChanged);
             groups.EngageMuteGroup(c.group, on);
-            ASSERT_TRUE(WaitForFrames(c.numbers.size()));
+            EXPECT_TRUE(WaitForFrames(c.numbers.size()));
             Pump(50);
             EXPECT_EQ(mixer.Received(), Frames(expected));
             for (int n : c.numbers)
@@ -178,8 +178,8 @@ TEST_F(GroupActionsTest, EveryCategorySendsItsOwnFrameForEachMember) {
                      << "switch " << c.category << " part " << static_cast<int>(c.block.part));
         mixer.ClearReceived();
         groups.Propagate(c.from, c.category, c.block);
-        ASSERT_TRUE(WaitForFrames(c.frames.size()));
-        ASSERT_TRUE(WaitUntil([&] { return link.SendingIdle(); }));
+        EXPECT_TRUE(WaitForFrames(c.frames.size()));
+        EXPECT_TRUE(WaitUntil([&] { return link.SendingIdle(); }));
         EXPECT_EQ(mixer.Received(), Frames(c.frames));
     }
     EXPECT_EQ(console.inputs[8].inputGain, 20) << "CH 9 goes up to 20";

@@ -554,8 +554,8 @@ TEST(ControlPainting, EveryControlPaintsSomething) {
     for (auto& widget : widgets) {
         widget->resize(widget->sizeHint());
         const QImage image = widget->grab().toImage();
-        ASSERT_FALSE(image.isNull()) << widget->metaObject()->className();
-        EXPECT_FALSE(Blank(image)) << widget->metaObject()->className();
+        EXPECT_FALSE(image.isNull()) << widget->metaObject()->className();
+        if (!image.isNull()) EXPECT_FALSE(Blank(image)) << widget->metaObject()->className();
     }
 }
 
