@@ -1,5 +1,7 @@
 #include "link/dump_bounds.h"
 
+#include "link/field_frames.h"
+
 namespace veldar {
 
 namespace {
@@ -46,6 +48,24 @@ std::string DumpBoundsViolation(const MixerState& state) {
             c.Check(strip + "geqBands." + std::to_string(b) + ".gain", out.geqBands[b].gain, 0, 300);
         }
     }
+    // Every other field the field table gives a range.
+    const auto rows = [&c](const auto& strips, auto table, const char* top) {
+        for (size_t i = 0; i < strips.size(); ++i) {
+            // The rows hand out references for writing too; nothing is written here.
+            auto& strip = const_cast<std::remove_const_t<std::remove_reference_t<decltype(strips[i])>>&>(strips[i]);
+            for (const auto& row : table) {
+                for (int k = 0; k < row.count; ++k) {
+                    const ScaleRange r = row.range(static_cast<int>(i), k);
+                    std::string path = std::string(top) + "." + std::to_string(i) + "." + row.name;
+                    if (row.count > 1 || row.sub) path += "." + std::to_string(k);
+                    if (row.sub) path += std::string(".") + row.sub;
+                    c.Check(path, row.at(strip, k), r.min, r.max);
+                }
+            }
+        }
+    };
+    rows(state.inputs, InputFieldRows(), "inputs");
+    rows(state.outputs, OutputFieldRows(), "outputs");
     return c.violation;
 }
 

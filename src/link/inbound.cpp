@@ -1,5 +1,7 @@
 #include "link/inbound.h"
 
+#include "link/field_frames.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -214,6 +216,9 @@ void MakeSafe(MixerState& state) {
         out.pickupPoint = std::clamp(out.pickupPoint, 1, 3);
         for (PeqBand& band : out.geqBands) band.gain = std::clamp(band.gain, 0, 300);
     }
+    // A forged or damaged dump must not put a fader at 195 dB or a gain past its channel's
+    // preamp: every field with a range is put into it.
+    ClampFields(state);
 }
 
 }  // namespace

@@ -76,12 +76,14 @@ TEST_F(StateDumpTest, LevelSegmentSetsEveryExchangedLevel) {
 }
 
 TEST_F(StateDumpTest, LevelAndMutePositionsMapToTheirStrips) {
-    // Position p carries p + 1 (and a flag p % 15 + 1), so a shifted position shows.
+    // Position p carries level p + 1 and a mute from a pattern with no period, so a shifted
+    // position shows.
+    const std::string pattern = "1101001110100011010011101000";
     std::string levels;
     std::string mutes;
     for (int p = 0; p < 28; ++p) {
         levels += HexByte(p + 1);
-        mutes += "123456789ABCDEF"[p % 15];
+        mutes += pattern[static_cast<size_t>(p)];
     }
     MixerState expected = state;
     expected.deviceVersionText = "";
@@ -101,7 +103,7 @@ TEST_F(StateDumpTest, LevelAndMutePositionsMapToTheirStrips) {
         }
         if (volume == nullptr) continue;  // 22 and 23 address nothing
         *volume = p + 1;
-        *mute = p % 15 + 1;
+        *mute = pattern[static_cast<size_t>(p)] - '0';
     }
     ASSERT_TRUE(ParseStateDump(Dump({{2, levels}, {3, mutes}}), state));
     ExpectSameState(state, expected);
@@ -157,31 +159,31 @@ TEST_F(StateDumpTest, SegmentsLandInTheirFields) {
              EXPECT_EQ(m.inputs[0].gateOn, 0);
              EXPECT_EQ(m.inputs[1].gateOn, 1);
          }},
-        {5, "0A0B0C0D0E0F",
+        {5, "0A0B1C0D0E1F",
          [](const MixerState& m) {
              EXPECT_EQ(m.inputs[0].gateThreshold, 10);
-             EXPECT_EQ(m.inputs[0].gateRelease, 12);
+             EXPECT_EQ(m.inputs[0].gateRelease, 28);
              EXPECT_EQ(m.inputs[1].gateThreshold, 13);
              EXPECT_EQ(m.inputs[1].gateAttack, 14);
          }},
-        {6, "00000000000F", [](const MixerState& m) { EXPECT_EQ(m.inputs[11].compOn, 15); }},
-        {7, "0102030405",
+        {6, "000000000001", [](const MixerState& m) { EXPECT_EQ(m.inputs[11].compOn, 1); }},
+        {7, "0B02031505",
          [](const MixerState& m) {
              const auto& in = m.inputs[0];
-             EXPECT_EQ(in.compRatio, 1);
+             EXPECT_EQ(in.compRatio, 11);
              EXPECT_EQ(in.compThreshold, 2);
              EXPECT_EQ(in.compAttack, 3);
-             EXPECT_EQ(in.compRelease, 4);
+             EXPECT_EQ(in.compRelease, 21);
              EXPECT_EQ(in.compGain, 5);
          }},
         {8, "0000000001", [](const MixerState& m) { EXPECT_EQ(m.outputs[9].limiterOn, 1); }},
         {9,
-         "0102030405"
-         "0607080910",
+         "0B02030405"
+         "0C07080910",
          [](const MixerState& m) {
-             EXPECT_EQ(m.outputs[0].limiterRatio, 1);
+             EXPECT_EQ(m.outputs[0].limiterRatio, 11);
              EXPECT_EQ(m.outputs[0].limiterGain, 5);
-             EXPECT_EQ(m.outputs[1].limiterRatio, 6);
+             EXPECT_EQ(m.outputs[1].limiterRatio, 12);
              EXPECT_EQ(m.outputs[1].limiterRelease, 9);
              EXPECT_EQ(m.outputs[1].limiterGain, 0x10);
          }},
@@ -207,8 +209,8 @@ TEST_F(StateDumpTest, SegmentsLandInTheirFields) {
              EXPECT_EQ(m.outputs[0].geqBands[30].gain, 64);
              EXPECT_EQ(m.outputs[1].geqBands[0].gain, 32);
          }},
-        {18, Repeat("00", 13) + "7F",
-         [](const MixerState& m) { EXPECT_EQ(m.inputs[13].sendMain, 127); }},
+        {18, Repeat("00", 13) + "45",
+         [](const MixerState& m) { EXPECT_EQ(m.inputs[13].sendMain, 69); }},
         {19, "0102030405060708",
          [](const MixerState& m) {
              EXPECT_EQ(m.inputs[0].sendAux, (std::array<int32_t, 4>{1, 2, 3, 4}));
@@ -236,19 +238,19 @@ TEST_F(StateDumpTest, SegmentsLandInTheirFields) {
              EXPECT_EQ(m.outputs[0].pan, 0x30);
              EXPECT_EQ(m.outputs[1].pan, 0x30);
          }},
-        {23, "0BB80FA0324E20",
+        {23, "03200384324E20",
          [](const MixerState& m) {
              const auto& fx = m.inputs[kDelayStrip].effectParams;
-             EXPECT_EQ(fx[kPreDelay1], 3000);
-             EXPECT_EQ(fx[kPreDelay2], 4000);
+             EXPECT_EQ(fx[kPreDelay1], 800);
+             EXPECT_EQ(fx[kPreDelay2], 900);
              EXPECT_EQ(fx[kFeedback], 0x32);
              EXPECT_EQ(fx[kDelayLpf], 20000);
          }},
-        {24, "01020304051F40",
+        {24, "1F202122051F40",
          [](const MixerState& m) {
              const auto& fx = m.inputs[kReverbStrip].effectParams;
-             EXPECT_EQ(fx[kRevDelay1], 1);
-             EXPECT_EQ(fx[kRevDelay4], 4);
+             EXPECT_EQ(fx[kRevDelay1], 31);
+             EXPECT_EQ(fx[kRevDelay4], 34);
              EXPECT_EQ(fx[kRevTime], 5);
              EXPECT_EQ(fx[kRevLpf], 8000);
          }},
@@ -327,6 +329,19 @@ TEST_F(StateDumpTest, LoadedValuesAreForcedIntoSafeRanges) {
          {{17, "C8"}},
          [](const MixerState& m) { EXPECT_EQ(m.outputs[0].geqBands[0].gain, 300); }},
         {"source 9", {{29, "09"}}, [](const MixerState& m) { EXPECT_EQ(m.inputs[0].source, 4); }},
+        {"every level at 255 reads as the top of the fader",
+         {{2, Repeat("FF", 28)}},
+         [](const MixerState& m) {
+             EXPECT_EQ(m.inputs[0].volume, 70);
+             EXPECT_EQ(m.outputs[0].volume, 70);
+             EXPECT_EQ(m.inputs[kReverbStrip].outVolume, 70);
+         }},
+        {"preamp gain 255 stops at each channel's maximum",
+         {{28, Repeat("FF", 12)}},
+         [](const MixerState& m) {
+             EXPECT_EQ(m.inputs[0].inputGain, 60);
+             EXPECT_EQ(m.inputs[11].inputGain, 20);
+         }},
         {"pick-up 0 and 7",
          {{26, "07"}},
          [](const MixerState& m) {
@@ -376,29 +391,29 @@ TEST_F(StateDumpTest, SurplusAndIncompleteUnitsAreDropped) {
              }
          }},
         {"a cut group keeps its whole units",
-         {{5, "0A0B0C0D0"}},
+         {{5, "0A0B1C0D0"}},
          [](MixerState& m) {
              m.inputs[0].gateThreshold = 10;
              m.inputs[0].gateAttack = 11;
-             m.inputs[0].gateRelease = 12;
+             m.inputs[0].gateRelease = 28;
              m.inputs[1].gateThreshold = 13;
          }},
         {"odd digit count", {{2, "123"}}, [](MixerState& m) { m.inputs[0].volume = 0x12; }},
         {"half a phantom byte", {{27, "F"}}, [](MixerState&) {}},
         {"half a word",
-         {{23, "0BB80F"}},
-         [](MixerState& m) { m.inputs[kDelayStrip].effectParams[kPreDelay1] = 3000; }},
+         {{23, "03200F"}},
+         [](MixerState& m) { m.inputs[kDelayStrip].effectParams[kPreDelay1] = 800; }},
         {"effect segment with surplus",
          {{24,
-           "0102030405"
+           "1F20212205"
            "1F40"
            "FFFFFFFF"}},
          [](MixerState& m) {
              auto& fx = m.inputs[kReverbStrip].effectParams;
-             fx[kRevDelay1] = 1;
-             fx[kRevDelay2] = 2;
-             fx[kRevDelay3] = 3;
-             fx[kRevDelay4] = 4;
+             fx[kRevDelay1] = 31;
+             fx[kRevDelay2] = 32;
+             fx[kRevDelay3] = 33;
+             fx[kRevDelay4] = 34;
              fx[kRevTime] = 5;
              fx[kRevLpf] = 8000;
          }},
@@ -421,7 +436,7 @@ TEST_F(StateDumpTest, DumpWithHundredsOfSegmentsStillLoads) {
     MixerState parsed = state;
     ASSERT_TRUE(ParseStateDump(Dump(segments, 200), parsed));
     EXPECT_EQ(parsed.deviceVersionText, "13");
-    EXPECT_EQ(parsed.inputs[0].volume, 0xFF);
+    EXPECT_EQ(parsed.inputs[0].volume, 70) << "0xFF, put into the fader's range";
 }
 
 // Whatever a checksummed dump holds, it loads, and leaves every field in the range the editors
@@ -465,11 +480,19 @@ TEST(DumpBoundsViolation, NamesTheFirstFieldOutOfRange) {
         c.spoil(spoiled);
         EXPECT_EQ(DumpBoundsViolation(spoiled), c.field);
     }
-    // The fifth band and the strips past the exchanged ones are not the dump's business.
-    MixerState outside = state;
-    outside.inputs[0].peqBands[4].gain = 999;
-    outside.inputs[kExchangedInputs].source = 99;
-    EXPECT_EQ(DumpBoundsViolation(outside), "");
+    // Every other field with a range is checked too, on every strip.
+    const Case others[] = {
+        {"inputs.0.peqBands.4.gain = 999", [](MixerState& s) { s.inputs[0].peqBands[4].gain = 999; }},
+        {"inputs.14.source = 99", [](MixerState& s) { s.inputs[kExchangedInputs].source = 99; }},
+        {"inputs.3.volume = 71", [](MixerState& s) { s.inputs[3].volume = 71; }},
+        {"outputs.1.limiterRatio = 9", [](MixerState& s) { s.outputs[1].limiterRatio = 9; }},
+    };
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.field);
+        MixerState spoiled = state;
+        c.spoil(spoiled);
+        EXPECT_EQ(DumpBoundsViolation(spoiled), c.field);
+    }
 }
 
 TEST_F(StateDumpTest, RejectsAFrameThatIsNotAValidDump) {

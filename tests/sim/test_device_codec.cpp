@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "link/dump_bounds.h"
+#include "link/field_frames.h"
 #include "link/frame_codec.h"
 #include "link/inbound.h"
 #include "link/outbound.h"
@@ -40,6 +42,33 @@ TEST(DeviceCodec, StateDumpRoundTripsThroughTheConsoleParser) {
         MixerState console = ResetState();
         EXPECT_TRUE(ParseStateDump(dump, console)) << dump;
         EXPECT_THAT(DiffExchangedFields(device, console), IsEmpty());
+    }
+}
+
+// A dump with a valid checksum whose every field is at 255 (a forged or damaged one): the
+// console keeps every field inside its range.
+TEST(DeviceCodec, AForgedDumpLeavesEveryFieldInItsRange) {
+    MixerState wild;
+    ResetMixerState(wild, Language::English);
+    for (FieldInfo& f : ListFields(wild)) *f.value = 255;
+    MixerState console;
+    ResetMixerState(console, Language::English);
+    ASSERT_TRUE(ParseStateDump(BuildStateDump(wild), console));
+    EXPECT_EQ(DumpBoundsViolation(console), "");
+    EXPECT_EQ(console.inputs[0].volume, 70) << "a fader at its top, not 195 dB";
+    EXPECT_EQ(console.inputs[0].inputGain, PreampGainMaximum(0));
+    EXPECT_EQ(console.inputs[8].inputGain, PreampGainMaximum(8));
+    EXPECT_EQ(console.inputs[3].compRatio, 100);
+    EXPECT_EQ(console.outputs[0].volume, 70);
+    EXPECT_EQ(console.inputs[0].phantom, 1);
+}
+
+// The defaults are inside every range: putting a fresh state into range changes nothing.
+TEST(FieldRanges, TheResetStateIsInsideThem) {
+    for (Language language : {Language::English, Language::Chinese}) {
+        MixerState s;
+        ResetMixerState(s, language);
+        EXPECT_EQ(ClampFields(s), std::vector<std::string>{});
     }
 }
 
