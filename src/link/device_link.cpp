@@ -126,9 +126,12 @@ void DeviceLink::StopReceiver() {
 void DeviceLink::ReadDatagrams() {
     QUdpSocket* socket = socket_.data();
     std::vector<std::string> frames;
+    const QHostAddress device(QString::fromStdString(state_.link.deviceAddress));
     while (socket && socket == socket_.data() && socket->hasPendingDatagrams()) {
-        // Read whole datagrams of any size; frames from any sender are accepted.
+        // Read whole datagrams of any size. Only the chosen device speaks for the mixer: a dump
+        // or meter report from any other address (a second console, a forger) is dropped.
         const QNetworkDatagram datagram = socket->receiveDatagram(-1);
+        if (!datagram.senderAddress().isEqual(device, QHostAddress::TolerantConversion)) continue;
         const QByteArray data = datagram.data();
         const qsizetype nul = data.indexOf('\0');
         const std::string_view text(data.constData(), static_cast<std::size_t>(nul < 0 ? data.size() : nul));

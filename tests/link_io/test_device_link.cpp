@@ -211,6 +211,26 @@ TEST_F(LinkTest, CorruptAndForeignFramesChangeNothing) {
     EXPECT_FALSE(link.Online());
 }
 
+// A valid, checksummed dump and meter report from another address (a forger on the same
+// network, a second mixer) change nothing: only the chosen device speaks for the mixer.
+TEST_F(LinkTest, OnlyTheChosenDeviceIsHeard) {
+    ASSERT_TRUE(ConnectAndWait());
+    mixer.SetFaults({.silent = true});
+    Pump(30);
+    const MixerState before = console;
+    QUdpSocket forger;
+    ASSERT_TRUE(forger.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    MixerState forged = sim::RandomDeviceState(5);
+    for (InputStrip& in : forged.inputs) in.meter = 55;
+    for (const std::string& frame : {sim::BuildStateDump(forged), sim::BuildMeterReport(forged)}) {
+        forger.writeDatagram(frame.data(), static_cast<qint64>(frame.size()), QHostAddress::LocalHost,
+                             link.BoundPort());
+    }
+    Pump(100);
+    EXPECT_EQ(sim::DiffExchangedFields(console, before), std::vector<std::string>{});
+    EXPECT_NE(console.inputs[0].meter, 55);
+}
+
 TEST_F(LinkTest, BytesAfterANulAreIgnored) {
     ASSERT_TRUE(ConnectAndWait());
     mixer.SetFaults({.silent = true});
