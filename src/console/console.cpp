@@ -59,6 +59,8 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     library_ = std::make_unique<LibraryActions>(state_, *link_, *db_, clock_, this);
     connect(library_.get(), &LibraryActions::failed, this,
             [this](const QString& text) { emit message(text, QString()); });
+    connect(library_.get(), &LibraryActions::notice, this,
+            [this](const QString& text) { emit message(text, QString()); });
     connect(library_.get(), &LibraryActions::sceneRecalled, this, [this] {
         StateReplaced();
         UpdateReadout();

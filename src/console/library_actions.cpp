@@ -1,11 +1,13 @@
 #include "console/library_actions.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include "library/library_row.h"
 #include "link/field_frames.h"
 #include "library/presets.h"
 #include "library/scenes.h"
+#include "model/scene_image.h"
 
 namespace veldar {
 
@@ -124,9 +126,30 @@ Status LibraryActions::SaveScene() {
 }
 
 Status LibraryActions::RecallScene(const QString& buttonText) {
-    Result<bool> loaded = Reported(veldar::RecallScene(db_, buttonText, state_));
-    if (!loaded) return Failure(loaded.error());
-    if (!loaded.value()) return {};
+    // The file is loaded beside the live state and put into range before anything is stored
+    // or pushed: a damaged or foreign file must not send a fader to 255.
+    MixerState loaded = state_;
+    SceneFileReport file;
+    Result<bool> found = Reported(veldar::RecallScene(db_, buttonText, loaded, &file));
+    if (!found) return Failure(found.error());
+    if (!found.value()) return {};
+    const std::vector<std::string> adjusted = ClampFields(loaded);
+    loaded.link = state_.link;
+    state_ = std::move(loaded);
+    if (file.bytes < static_cast<qint64>(kSceneImageSize)) {
+        emit notice(tr("The scene file %1 holds %2 of %3 bytes; the settings past its end were kept.")
+                        .arg(QDir::toNativeSeparators(file.path))
+                        .arg(file.bytes)
+                        .arg(kSceneImageSize));
+    }
+    if (!adjusted.empty()) {
+        QStringList names;
+        for (std::size_t i = 0; i < adjusted.size() && i < 8; ++i) names << QString::fromStdString(adjusted[i]);
+        if (adjusted.size() > 8) names << tr("%1 more").arg(adjusted.size() - 8);
+        emit notice(tr("%1 values of the scene were outside their ranges and were put into them: %2")
+                        .arg(adjusted.size())
+                        .arg(names.join(QStringLiteral(", "))));
+    }
     // The image never touches the live link; it was just heard from as far as the watchdog
     // display is concerned, since the push below keeps it busy.
     state_.link.lastHeardTime =

@@ -57,6 +57,9 @@ signals:
     void sceneRecalled();
     // The text to show the operator in a message box.
     void failed(const QString& message);
+    // Something the operator should know about an operation that went through (a short or
+    // out-of-range scene file).
+    void notice(const QString& message);
 
 private:
     template <class T>

@@ -58,6 +58,11 @@ Result<LibraryRow> SavePreset(PresetDatabase& db, PresetFamily family, const Mix
     const Status saved = db.InTransaction([&]() -> Status {
         Result<qint64> largest = LargestId(db, TableName(family));
         if (!largest) return Failure(largest.error());
+        // A row with the largest ID there is (an imported or edited database) leaves no next one.
+        if (largest.value() >= kLargestRowId) {
+            return Failure(QCoreApplication::translate("Presets", "No preset ID is left after %1.")
+                               .arg(largest.value()));
+        }
         row = {largest.value() + 1, QStringLiteral("SAVE%1").arg(largest.value() + 1)};
         Result<QSqlQuery> inserted =
             db.Run(QStringLiteral("INSERT INTO %1 (ID, NAME, %2) VALUES (?, ?, ?)")

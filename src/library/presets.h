@@ -2,6 +2,8 @@
 // database and MixerState only; the frames that follow a recall are the console's.
 #pragma once
 
+#include <limits>
+
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +19,8 @@ inline constexpr const char* kSavePresetRow = "SAVE PRESET";
 
 // Largest ID in a table, 0 when it is empty.
 [[nodiscard]] Result<qint64> LargestId(PresetDatabase& db, const QString& table);
+// IDs stay below the largest 64-bit number, so the next one can always be computed.
+inline constexpr qint64 kLargestRowId = std::numeric_limits<qint64>::max() - 1;
 
 // "SAVE PRESET", then one row per preset in ID order.
 [[nodiscard]] Result<QStringList> FillPresetList(PresetDatabase& db, PresetFamily family);

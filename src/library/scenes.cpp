@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <span>
@@ -25,7 +26,7 @@ Result<QStringList> FileNamesOf(PresetDatabase& db, qint64 id) {
         db.Run(QStringLiteral("SELECT FILENAME FROM %1 WHERE ID = ?").arg(SceneTable(db)), {id});
     if (!found) return Failure(found.error());
     QStringList paths;
-    while (found.value().next()) paths << found.value().value(0).toString();
+    while (found.value().next()) paths << SceneFileOf(db, id, found.value().value(0).toString());
     return paths;
 }
 
@@ -68,6 +69,17 @@ QString SceneFilePath(const PresetDatabase& db, qint64 id) {
     return QDir(db.DataDir()).absoluteFilePath(QStringLiteral("SAVE%1.dat").arg(id));
 }
 
+QString SceneFileOf(const PresetDatabase& db, qint64 id, const QString& storedName) {
+    // Windows paths use backslashes; only the last part counts.
+    QString name = storedName;
+    name.replace(u'\\', u'/');
+    name = name.section(u'/', -1);
+    static const QRegularExpression kSceneName(QStringLiteral("^SAVE[0-9]{1,19}\\.dat$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (!kSceneName.match(name).hasMatch()) return SceneFilePath(db, id);
+    return QDir(db.DataDir()).absoluteFilePath(name);
+}
+
 Result<QStringList> FillSceneButtons(PresetDatabase& db) {
     Result<QSqlQuery> found =
         db.Run(QStringLiteral("SELECT ID, NAME FROM %1 ORDER BY ID").arg(SceneTable(db)));
@@ -90,8 +102,8 @@ Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db, const MixerState
     const Status saved = db.InTransaction([&]() -> Status {
         Result<qint64> largest = LargestId(db, QLatin1String(kSceneTable));
         if (!largest) return Failure(largest.error());
+        if (largest.value() >= kMaxScenes) return {};
         const qint64 id = largest.value() + 1;
-        if (id > kMaxScenes) return {};
         row = LibraryRow{id, QStringLiteral("SAVE%1").arg(id)};
         path = SceneFilePath(db, id);
         Result<QSqlQuery> inserted =
@@ -112,7 +124,8 @@ Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db, const MixerState
     return row;
 }
 
-Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText, MixerState& state) {
+Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText, MixerState& state,
+                         SceneFileReport* report) {
     const std::optional<LibraryRow> row = ParseRowText(buttonText);
     if (!row) return false;
     Result<QStringList> paths = FileNamesOf(db, row->id);
@@ -122,6 +135,12 @@ Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText, MixerSta
     // Every file is read before the state changes.
     std::vector<QByteArray> images;
     for (const QString& path : paths.value()) {
+        // A directory, a device or a pipe is no scene (a pipe would also block the recall).
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile()) {
+            return Failure(QCoreApplication::translate("Scenes", "%1 is not a scene file.")
+                               .arg(QDir::toNativeSeparators(path)));
+        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             return Failure(QCoreApplication::translate("Scenes", "Cannot open %1: %2")
@@ -132,6 +151,11 @@ Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText, MixerSta
             return Failure(QCoreApplication::translate("Scenes", "Cannot read %1: %2")
                                .arg(QDir::toNativeSeparators(path), file.errorString()));
         }
+        if (bytes.isEmpty()) {
+            return Failure(QCoreApplication::translate("Scenes", "The scene file %1 is empty.")
+                               .arg(QDir::toNativeSeparators(path)));
+        }
+        if (report) *report = {path, bytes.size()};
         images.push_back(std::move(bytes));
     }
     for (const QByteArray& bytes : images) {

@@ -21,16 +21,29 @@ inline constexpr int kMaxScenes = 32;
 [[nodiscard]] Result<QStringList> FillSceneButtons(PresetDatabase& db);
 
 // Saves the whole state as scene (largest ID + 1) named "SAVE<ID>". Nothing, and no error,
-// when that ID would be above 32. The file is written completely before the row is kept: a
+// when that ID would be above 32 (a row with a larger ID already there counts as full). The file is written completely before the row is kept: a
 // failure at any point leaves the earlier scenes and the table as they were.
 [[nodiscard]] Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db,
                                                           const MixerState& state);
 
-// Loads the scene a button names into the state; the live link fields stay as they are. A
-// shorter file replaces only the bytes it holds. True when a scene was loaded; false when the
-// text names none. A file that cannot be read is an error and changes nothing.
+// What a recall found in the file.
+struct SceneFileReport {
+    QString path;
+    qint64 bytes = 0;  // read; less than a whole image when the file is short
+};
+
+// The scene file of a row: always in the data folder. A stored FILENAME (an imported Windows
+// path, or anything else) gives only its file name, and only when that reads SAVE<digits>.dat;
+// otherwise the row's own SAVE<ID>.dat.
+QString SceneFileOf(const PresetDatabase& db, qint64 id, const QString& storedName);
+
+// Loads the scene a button names into the state; the live link fields stay as they are. Only
+// a regular file is read, at most one image long; an empty one is refused. A shorter file
+// replaces only the bytes it holds (files from older consoles rely on that) and the report
+// says how far it went. True when a scene was loaded; false when the text names none. A file
+// that cannot be read is an error and changes nothing.
 [[nodiscard]] Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText,
-                                       MixerState& state);
+                                       MixerState& state, SceneFileReport* report = nullptr);
 
 // The file keeps its name.
 [[nodiscard]] Status RenameScene(PresetDatabase& db, const QString& buttonText,

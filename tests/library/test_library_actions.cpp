@@ -11,6 +11,10 @@
 #include "sim/virtual_mixer.h"
 #include "tests/library/library_fixture.h"
 
+#include <random>
+
+#include "link/field_frames.h"
+
 namespace veldar {
 namespace {
 
@@ -212,11 +216,34 @@ TEST_F(LibraryActionsTest, AFailedRecallReportsAndSendsNothing) {
     EXPECT_FALSE(actions.RecallScene("1:lost"));
     ASSERT_EQ(failed.count(), 2);
     EXPECT_TRUE(failed.at(0).at(0).toString().contains("LIMIT preset 1"));
-    EXPECT_TRUE(failed.at(1).at(0).toString().contains("nowhere.dat"));
+    // The row's FILENAME only names a file that is not there; the scene's own file is looked
+    // for in the data folder.
+    EXPECT_TRUE(failed.at(1).at(0).toString().contains("SAVE1.dat")) << failed.at(1).at(0).toString().toStdString();
     EXPECT_EQ(recalled.count(), 0);
     EXPECT_EQ(WriteSceneImage(state), before);
     Pump(60);
     EXPECT_EQ(mixer.Received(), std::vector<std::string>{});
+}
+
+// A scene file of random bytes: every field is put into its range before anything is stored or
+// pushed, and the operator is told which.
+TEST_F(LibraryActionsTest, ARandomSceneFileIsPutIntoRangeBeforeThePush) {
+    ASSERT_TRUE(ConnectAndWait());
+    QByteArray noise(19668, '\0');
+    std::mt19937 rng(99);
+    for (char& c : noise) c = static_cast<char>(rng() & 0xFF);
+    ASSERT_TRUE(WriteAll(QDir(DataDir()).filePath("SAVE1.dat"), noise));
+    ASSERT_TRUE(db.Run("INSERT INTO DeviceDATA VALUES (1, 'noise', 'SAVE1.dat')"));
+    mixer.ClearReceived();
+    QSignalSpy notices(&actions, &LibraryActions::notice);
+    EXPECT_TRUE(actions.RecallScene("1:noise"));
+    MixerState copy = state;
+    EXPECT_EQ(ClampFields(copy), std::vector<std::string>{}) << "every field already in range";
+    ASSERT_GE(notices.count(), 1);
+    EXPECT_TRUE(notices.last().at(0).toString().contains("outside their ranges"));
+    ASSERT_TRUE(WaitUntil([&] { return mixer.ReceivedCount('N') >= 1 && link.SendingIdle(); }, 10000));
+    EXPECT_LE(mixer.State().outputs[0].volume, 70) << "no fader pushed past its top";
+    EXPECT_LE(mixer.State().inputs[0].compRatio, 100);
 }
 
 TEST_F(LibraryActionsTest, ListChangesAreSignalled) {

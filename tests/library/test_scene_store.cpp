@@ -9,6 +9,13 @@
 #include "sim/device_codec.h"
 #include "tests/library/library_fixture.h"
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <limits>
+
+#include "library/presets.h"
+
 namespace veldar {
 namespace {
 
@@ -154,6 +161,85 @@ TEST_F(SceneStore, AFileWithReservedBytesIsRecalledAndSavedBackByteForByte) {
     ASSERT_TRUE(RecallScene(db, "1:SAVE1", state).value());
     ASSERT_TRUE(Save(state));
     EXPECT_EQ(ReadAll(File(2)), Bytes(file));
+}
+
+// What may stand where a scene file should: only a regular, non-empty file is read, and
+// nothing else changes the state.
+TEST_F(SceneStore, OnlyARegularNonEmptyFileIsRecalled) {
+    ASSERT_TRUE(Save(state));
+    struct Row {
+        const char* what;
+        std::function<bool(const QString& path)> make;  // false: could not set up here
+    };
+    const Row rows[] = {
+        {"an empty file", [](const QString& p) { return WriteAll(p, {}); }},
+        {"a directory", [](const QString& p) { return QDir().mkpath(p); }},
+        {"a link to /dev/zero", [](const QString& p) { return QFile::link("/dev/zero", p); }},
+        {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p).constData(), 0600) == 0; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(File(1));
+        QDir(File(1)).removeRecursively();
+        if (!row.make(File(1))) continue;
+        const SceneImage before = WriteSceneImage(state);
+        Result<bool> recalled = RecallScene(db, "1:SAVE1", state);
+        EXPECT_FALSE(recalled);
+        EXPECT_TRUE(!recalled && recalled.error().contains("SAVE1.dat")) << recalled.error().toStdString();
+        EXPECT_EQ(WriteSceneImage(state), before);
+    }
+    QFile::remove(File(1));
+    QDir(File(1)).removeRecursively();
+
+    // A six-byte text file is read as far as it goes, and the report says so.
+    ASSERT_TRUE(WriteAll(File(1), "hello\n"));
+    SceneFileReport report;
+    EXPECT_TRUE(RecallScene(db, "1:SAVE1", state, &report).value());
+    EXPECT_EQ(report.bytes, 6);
+}
+
+// FILENAME names a file elsewhere (a tampered or imported row): only its file name counts, in
+// the data folder, and only when it is a scene file's name.
+TEST_F(SceneStore, AStoredFileNameNeverLeavesTheDataFolder) {
+    MixerState saved = sim::RandomDeviceState(4);
+    ASSERT_TRUE(Save(saved));
+    const QString outside = TmpPath(QStringLiteral("elsewhere.dat"));
+    ASSERT_TRUE(WriteAll(outside, QByteArray(19668, '\x7f')));
+    struct Row {
+        const char* stored;
+        QString expected;  // the file the row stands for
+    };
+    const Row rows[] = {
+        {"C:\\Program Files\\Orvane\\SAVE1.dat", File(1)},
+        {"/tmp/elsewhere.dat", File(1)},
+        {"../../etc/passwd", File(1)},
+        {"SAVE1.DAT", QDir(DataDir()).filePath("SAVE1.DAT")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        EXPECT_EQ(SceneFileOf(db, 1, QString::fromUtf8(row.stored)), row.expected);
+    }
+    ASSERT_TRUE(db.Run(QStringLiteral("UPDATE DeviceDATA SET FILENAME = ? WHERE ID = 1"), {outside}));
+    MixerState recalled = state;
+    ASSERT_TRUE(RecallScene(db, "1:SAVE1", recalled).value());
+    EXPECT_EQ(recalled.inputs[0].volume, saved.inputs[0].volume) << "read from SAVE1.dat";
+    ASSERT_TRUE(DeleteScene(db, "1:SAVE1"));
+    EXPECT_TRUE(QFile::exists(outside)) << "the file named in the row is left alone";
+    EXPECT_FALSE(QFile::exists(File(1)));
+}
+
+// A row with the largest ID there is: no overflow, no save past it.
+TEST_F(SceneStore, TheLargestIdLeavesNoNextOne) {
+    ASSERT_TRUE(db.Run(QStringLiteral("INSERT INTO DeviceDATA (ID, NAME, FILENAME) VALUES (?, 'x', 'x')"),
+                       {std::numeric_limits<qint64>::max()}));
+    Result<std::optional<LibraryRow>> scene = SaveScene(db, state);
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene.value().has_value());
+    ASSERT_TRUE(db.Run(QStringLiteral("INSERT INTO PEQ (ID, NAME, PEQDATA) VALUES (?, 'x', '')"),
+                       {std::numeric_limits<qint64>::max()}));
+    Result<LibraryRow> preset = SavePreset(db, PresetFamily::Peq, state, 0);
+    ASSERT_FALSE(preset);
+    EXPECT_TRUE(preset.error().contains("9223372036854775807")) << preset.error().toStdString();
 }
 
 }  // namespace
