@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <atomic>
 
 #include "library/preset_text.h"
@@ -52,6 +53,8 @@ Status PresetDatabase::Open() {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
     if (!db.isValid()) return Failure(ErrorText(db.lastError()));
     db.setDatabaseName(DatabasePath());
+    // Another console process may be writing: wait for it a while instead of failing at once.
+    if (driver_ == QLatin1String("QSQLITE")) db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) return Failure(ErrorText(db.lastError()));
     Status schema = CreateSchema();
     if (!schema) db.close();
@@ -112,7 +115,14 @@ Status PresetDatabase::InTransaction(const std::function<Status()>& body) {
         if (!opened) return opened;
     }
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-    if (!db.transaction()) return Failure(ErrorText(db.lastError()));
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        // Take the write lock at the start: a deferred transaction that reads first and writes
+        // later cannot wait for another writer and fails with "database is locked".
+        QSqlQuery begin(db);
+        if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) return Failure(ErrorText(begin.lastError()));
+    } else if (!db.transaction()) {
+        return Failure(ErrorText(db.lastError()));
+    }
     Status result = body();
     if (!result) {
         db.rollback();

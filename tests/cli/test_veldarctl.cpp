@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonArray>
+#include <memory>
+#include <vector>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -93,6 +95,29 @@ TEST_F(VeldarctlTest, APresetRecalledOntoAnotherStrip) {
                   Run({"get", QStringLiteral("inputs.2.%1").arg(field)}).out)
             << field;
     }
+}
+
+// Three processes saving presets into one database at the same moment: each waits for the
+// others instead of failing, and every save is kept.
+TEST_F(VeldarctlTest, ConcurrentSavesAllLand) {
+    constexpr int kRounds = 4;
+    constexpr int kWriters = 3;
+    ASSERT_EQ(Run({"preset", "list", "PEQ"}, false).exitCode, 0) << "the database exists first";
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            auto ctl = std::make_unique<QProcess>();
+            ctl->start(QStringLiteral(VELDARCTL_PATH),
+                       {"--local-port", "0", "--data-dir", DataDir(), "preset", "save", "PEQ", QString::number(w)});
+            writers.push_back(std::move(ctl));
+        }
+        for (auto& ctl : writers) {
+            ASSERT_TRUE(ctl->waitForFinished(30000));
+            EXPECT_EQ(ctl->exitCode(), 0) << ctl->readAllStandardError().toStdString();
+        }
+    }
+    const Output list = Run({"preset", "list", "PEQ"}, false);
+    EXPECT_EQ(list.out.split('\n', Qt::SkipEmptyParts).size(), kRounds * kWriters) << list.out.toStdString();
 }
 
 TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {
