@@ -63,6 +63,7 @@ public:
                          [this](const QString& text, const QString& caption) {
                              err_ << (caption.isEmpty() ? text : caption + ": " + text) << Qt::endl;
                          });
+        for (const QString& problem : console_.StartupProblems()) err_ << problem << Qt::endl;
     }
 
     Console& console() { return console_; }
@@ -332,6 +333,8 @@ int MuteGroup(const Invocation& inv) {
     if (inv.args.size() != 3) return inv.UsageError();
     const auto group = inv.Whole("N", inv.args[1], 1, 4);
     if (!group || (inv.args[2] != "on" && inv.args[2] != "off")) return inv.UsageError();
+    // Without the operator's group set-up the group holds no one: say so rather than succeed.
+    if (!inv.console().StartupProblems().isEmpty()) return kFailed;
     return inv.OnDevice([&] {
         inv.console().EngageMuteGroup(*group, inv.args[2] == "on");
         return kOk;

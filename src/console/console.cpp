@@ -34,7 +34,10 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     }
     ResetMixerState(state_, language_);
     // Groups are the operator's own set-up: they outlive a run.
-    LoadGroupTables(dataDir_, state_);
+    QString groupsProblem;
+    if (LoadGroupTables(dataDir_, state_, &groupsProblem) == GroupFile::Broken) {
+        startupProblems_ << groupsProblem;
+    }
     link_ = std::make_unique<DeviceLink>(state_, *clock_, this);
     link_->SetLocalPort(options.localPort);
     if (!options.deviceAddress.isEmpty()) link_->SetDeviceAddress(options.deviceAddress);

@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <optional>
@@ -74,6 +75,9 @@ public:
     PresetDatabase& Database() { return *db_; }
     // Firmware update, version check and device reset.
     MaintenanceActions& Maintenance() { return *maintenance_; }
+    // What went wrong while starting that the operator must hear of (a broken group file);
+    // the front ends show it once they are up.
+    const QStringList& StartupProblems() const { return startupProblems_; }
     // The database's own text when it could not be opened, else empty.
     const QString& DatabaseError() const { return databaseError_; }
     Clock& Time() { return *clock_; }
@@ -175,6 +179,7 @@ private:
     std::unique_ptr<GeqActions> geq_;
     std::unique_ptr<SendsActions> sends_;
     QString databaseError_;
+    QStringList startupProblems_;
 
     int selectedStrip_ = 0;
     int selectedCode_ = 1;

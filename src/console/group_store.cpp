@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -58,12 +60,39 @@ bool SaveGroupTables(const QString& dataDir, const MixerState& state) {
     return file.commit();
 }
 
-bool LoadGroupTables(const QString& dataDir, MixerState& state) {
-    QFile file(QDir(dataDir).filePath(kFileName));
-    if (dataDir.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.read(1 << 20));
-    if (!doc.isObject()) return false;
+GroupFile LoadGroupTables(const QString& dataDir, MixerState& state, QString* problem) {
+    if (dataDir.isEmpty()) return GroupFile::Missing;
+    const QString path = QDir(dataDir).filePath(kFileName);
+    QFile file(path);
+    if (!file.exists()) return GroupFile::Missing;
+    const auto broken = [&](const QString& why) {
+        file.close();
+        const QString aside = path + QStringLiteral(".bad");
+        QFile::remove(aside);
+        const bool kept = QFile::rename(path, aside);
+        if (problem) {
+            *problem = QCoreApplication::translate("GroupStore",
+                                                   "The group set-up in %1 cannot be used (%2); the groups start empty.")
+                           .arg(QDir::toNativeSeparators(path), why);
+            if (kept) {
+                *problem += QLatin1Char(' ') + QCoreApplication::translate("GroupStore", "The file is kept as %1.")
+                                                   .arg(QDir::toNativeSeparators(aside));
+            }
+        }
+        return GroupFile::Broken;
+    };
+    constexpr qint64 kMaxBytes = 1 << 20;
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        return broken(QCoreApplication::translate("GroupStore", "it cannot be read"));
+    }
+    if (file.size() > kMaxBytes) return broken(QCoreApplication::translate("GroupStore", "it is too large"));
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.read(kMaxBytes), &error);
     const QJsonObject root = doc.object();
+    if (error.error != QJsonParseError::NoError || !doc.isObject() || !root.value("muteGroups").isArray() ||
+        !root.value("controlGroups").isArray() || !root.value("viewGroups").isArray()) {
+        return broken(QCoreApplication::translate("GroupStore", "it is not a group file"));
+    }
     const QJsonArray mute = root.value("muteGroups").toArray();
     const QJsonArray control = root.value("controlGroups").toArray();
     const QJsonArray view = root.value("viewGroups").toArray();
@@ -89,7 +118,7 @@ bool LoadGroupTables(const QString& dataDir, MixerState& state) {
         v.memberCount = Count(v.members.data(), v.members.data() + v.members.size());
         SetNameText(v.name, vo.value("name").toString().toStdString());
     }
-    return true;
+    return GroupFile::Loaded;
 }
 
 }  // namespace veldar

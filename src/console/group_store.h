@@ -8,8 +8,11 @@
 
 namespace veldar {
 
-// False (tables unchanged) when there is no file or it cannot be read.
-bool LoadGroupTables(const QString& dataDir, MixerState& state);
+enum class GroupFile { Missing, Loaded, Broken };
+// Missing (tables unchanged) when there is no file. Broken when the file cannot be read, is
+// larger than 1 MiB or is not the group file's JSON: the tables are then unchanged, the file
+// is kept aside as "groups.json.bad" (replacing an older one) and `problem` says so.
+GroupFile LoadGroupTables(const QString& dataDir, MixerState& state, QString* problem = nullptr);
 // Written atomically; false when the file could not be written.
 bool SaveGroupTables(const QString& dataDir, const MixerState& state);
 

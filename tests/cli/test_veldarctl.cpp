@@ -2,6 +2,8 @@
 // veldar-sim processes, for discovery).
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <memory>
 #include <vector>
@@ -118,6 +120,21 @@ TEST_F(VeldarctlTest, ConcurrentSavesAllLand) {
     }
     const Output list = Run({"preset", "list", "PEQ"}, false);
     EXPECT_EQ(list.out.split('\n', Qt::SkipEmptyParts).size(), kRounds * kWriters) << list.out.toStdString();
+}
+
+// A damaged group file: said on stderr, set aside, and a mute-group command fails instead of
+// muting nothing.
+TEST_F(VeldarctlTest, ABrokenGroupFileIsSaidAndMuteGroupFails) {
+    QDir().mkpath(DataDir());
+    QFile file(QDir(DataDir()).filePath("groups.json"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+    const Output out = Run({"mute-group", "1", "on"});
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_TRUE(out.err.contains("groups.json")) << out.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(DataDir()).filePath("groups.json.bad")));
+    EXPECT_EQ(Run({"mute-group", "1", "on"}).exitCode, 0) << "the next run starts clean";
 }
 
 TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {

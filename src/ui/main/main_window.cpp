@@ -80,6 +80,12 @@ MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     BuildPanels();
     editors_ = new EditorHost(console_, canvas_);
     SetEditorsAvailable(true);
+    // Start-up problems (a broken group file) are told once the window is there.
+    if (!console_.StartupProblems().isEmpty()) {
+        QTimer::singleShot(0, this, [this] {
+            for (const QString& problem : console_.StartupProblems()) ShowMessage(this, problem, QString());
+        });
+    }
     ConnectConsole();
     ApplyLayout(std::max(width(), 1), std::max(height(), 1));
     ShowPage(page_, shownOutput_, overlay_);
