@@ -9,6 +9,7 @@ namespace veldar::sim {
 namespace {
 
 constexpr std::size_t kBlock = 1024;
+constexpr std::size_t kKeptImages = 4;
 
 // Fields between the letter and the checksum: "%T,01,1,00,<hex>,CRC#" -> {01, 1, 00, <hex>}.
 std::vector<std::string_view> Fields(std::string_view frame) {
@@ -66,13 +67,15 @@ std::vector<FirmwareReceiver::Reply> FirmwareReceiver::Handle(std::string_view f
 std::vector<FirmwareReceiver::Reply> FirmwareReceiver::Start(const std::vector<std::string_view>& fields) {
     long long target = 0, blocks = 0, length = 0;
     if (fields.size() != 4 || !Number(fields[1], 10, target) || !Number(fields[2], 16, blocks) ||
-        !Number(fields[3], 16, length) || length == 0 || length > (1 << 24)) {
+        !Number(fields[3], 16, length) || length == 0 || length > static_cast<long long>(kMaxImageBytes)) {
         return Answering() ? std::vector<Reply>{{Answer('E', "00"), 0}} : std::vector<Reply>{};
     }
     ReceivedImage image;
     image.target = static_cast<int>(target);
     image.announcedBlocks = static_cast<int>(blocks);
     image.length = static_cast<std::size_t>(length);
+    // Only the latest images are kept: a flood of start frames must not grow the loader.
+    if (images_.size() >= kKeptImages) images_.erase(images_.begin(), images_.end() - (kKeptImages - 1));
     images_.push_back(image);
     // Room for the data and the two checksum bytes, in whole blocks.
     const std::size_t blockCount = (image.length + 2 + kBlock - 1) / kBlock;

@@ -21,6 +21,8 @@ struct FirmwareFaults {
 
 // The end statuses the loader reports.
 inline constexpr int kFirmwareOk = 0;
+// The largest image the loader takes; the device's images are a few hundred KiB.
+inline constexpr std::size_t kMaxImageBytes = 4u << 20;
 inline constexpr int kFirmwareBadChecksum = 1;
 inline constexpr int kFirmwareMissingBlock = 2;
 
@@ -47,7 +49,7 @@ public:
     // The replies to one whole, checksum-valid frame with letter S, T or U.
     std::vector<Reply> Handle(std::string_view frame);
 
-    // Every image started, in order.
+    // The images started, in order: the last four.
     const std::vector<ReceivedImage>& Images() const { return images_; }
     void Clear();
 

@@ -62,6 +62,10 @@ void VirtualMixer::ReadDatagrams() {
         const qsizetype nul = data.indexOf('\0');
         const std::string_view text(data.constData(),
                                     static_cast<std::size_t>(nul < 0 ? data.size() : nul));
+        // One remainder per sender; a flood from many ports must not grow the map for ever.
+        if (remainders_.size() >= kMaxSenders && !remainders_.contains({from.toIPv4Address(), port})) {
+            remainders_.clear();
+        }
         std::string& remainder = remainders_[{from.toIPv4Address(), port}];
         ExtractFrames(text, remainder,
                       [&](std::string_view frame) { Handle(frame, from, port); });
@@ -69,6 +73,10 @@ void VirtualMixer::ReadDatagrams() {
 }
 
 void VirtualMixer::Handle(std::string_view frame, const QHostAddress& from, quint16 port) {
+    // The log keeps the latest frames; the oldest half goes when it is full.
+    if (received_.size() >= kMaxLoggedFrames) {
+        received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(kMaxLoggedFrames / 2));
+    }
     received_.emplace_back(frame);
     const char letter = frame[1];
     ++counts_[letter];

@@ -52,8 +52,11 @@ public:
     const FirmwareReceiver& Firmware() const { return firmware_; }
     void ClearFirmware() { firmware_.Clear(); }
 
-    // Frames received, in order (each whole frame text), and counts per letter.
+    // The latest frames received (at most kMaxLoggedFrames), in order, each whole frame
+    // text; counts per letter.
     const std::vector<std::string>& Received() const { return received_; }
+    static constexpr std::size_t kMaxLoggedFrames = 50000;
+    static constexpr std::size_t kMaxSenders = 256;
     int ReceivedCount(char letter) const;
     void ClearReceived();
 

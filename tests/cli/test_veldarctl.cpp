@@ -4,6 +4,10 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QFile>
+#include <QUdpSocket>
+#include <QTest>
+#include <random>
+#include "link/frame_codec.h"
 #include <QJsonArray>
 #include <memory>
 #include <vector>
@@ -135,6 +139,51 @@ TEST_F(VeldarctlTest, ABrokenGroupFileIsSaidAndMuteGroupFails) {
     EXPECT_TRUE(out.err.contains("groups.json")) << out.err.toStdString();
     EXPECT_TRUE(QFile::exists(QDir(DataDir()).filePath("groups.json.bad")));
     EXPECT_EQ(Run({"mute-group", "1", "on"}).exitCode, 0) << "the next run starts clean";
+}
+
+// The simulator under a flood of firmware starts, valid frames and garbage keeps its memory
+// bounded (it also runs inside veldar --demo).
+TEST(VeldarSim, MemoryStaysBoundedUnderAFlood) {
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    QProcess sim;
+    sim.start(QStringLiteral(VELDAR_SIM_PATH), {"--bind", "127.0.0.1", "--port", QString::number(port)});
+    ASSERT_TRUE(sim.waitForStarted());
+    QTest::qWait(300);
+    const auto rssMb = [&sim] {
+        QFile status(QStringLiteral("/proc/%1/status").arg(sim.processId()));
+        if (!status.open(QIODevice::ReadOnly)) return -1.0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        }
+        return -1.0;
+    };
+    QUdpSocket flood;
+    const auto send = [&](const std::string& text) {
+        flood.writeDatagram(text.data(), static_cast<qint64>(text.size()), QHostAddress::LocalHost, port);
+    };
+    using veldar::FinishFrame;
+    for (int i = 0; i < 40; ++i) {
+        send(FinishFrame("%S,01,01,1000,3FFFFF,"));  // a 4 MiB image announced, never sent
+        send(FinishFrame("%U,01,"));
+        if (i % 10 == 0) QTest::qWait(20);
+    }
+    std::mt19937 rng(3);
+    for (int i = 0; i < 60000; ++i) {
+        send(FinishFrame("%Q,01,00,"));
+        std::string garbage(64, ' ');
+        for (char& c : garbage) c = "%#,0123456789ABCDEFZQ"[rng() % 21];
+        send(garbage);
+        if (i % 2000 == 0) QTest::qWait(5);
+    }
+    QTest::qWait(500);
+    const double rss = rssMb();
+    sim.terminate();
+    sim.waitForFinished(3000);
+    ASSERT_GT(rss, 0);
+    EXPECT_LT(rss, 64.0) << "resident MB after the flood";
 }
 
 TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {
