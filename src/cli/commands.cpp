@@ -383,7 +383,8 @@ int Reset(const Invocation& inv) {
     maintenance.ResetDevice();
     WaitFor([&] { return finished; }, 30000);
     if (inv.hasDevice) inv.session.Finish();
-    return finished ? kOk : kFailed;
+    // The reset cleared the group set-up; a set-up that could not be kept is a failure.
+    return finished && console.GroupsKept() ? kOk : kFailed;
 }
 
 int Firmware(const Invocation& inv) {
@@ -468,9 +469,24 @@ bool HasRow(const Invocation& inv, const Result<QStringList>& rows, int id) {
     return found;
 }
 
+// A name with a line break or another control character must not split or garble a row.
+QString Printable(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 int PrintRows(const Invocation& inv, const Result<QStringList>& rows, qsizetype from = 0) {
     if (!rows) return kFailed;  // the failure text went to stderr through message()
-    for (const QString& row : rows.value().mid(from)) inv.out << row << Qt::endl;
+    for (const QString& row : rows.value().mid(from)) inv.out << Printable(row) << Qt::endl;
     return kOk;
 }
 

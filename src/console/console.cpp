@@ -233,7 +233,8 @@ void Console::EngageControlGroup(int group, bool on) { groups_->EngageControlGro
 
 bool Console::SaveGroups() {
     if (dataDir_.isEmpty()) return false;
-    if (SaveGroupTables(dataDir_, state_)) return true;
+    groupsKept_ = SaveGroupTables(dataDir_, state_);
+    if (groupsKept_) return true;
     emit message(tr("The group set-up could not be saved in %1.").arg(dataDir_), QString());
     return false;
 }

@@ -125,6 +125,8 @@ public:
     void EngageControlGroup(int group, bool on);
     // Keeps the group tables for the next run; call after a set-up dialog changed them.
     bool SaveGroups();
+    // False after a save of the group tables failed (and until one succeeds).
+    bool GroupsKept() const { return groupsKept_; }
 
     // One field by its path ("inputs.2.volume"), in raw steps: stored (with MAIN's second
     // side), and its frames sent while online. A path that names no field or a value outside
@@ -180,6 +182,7 @@ private:
     std::unique_ptr<SendsActions> sends_;
     QString databaseError_;
     QStringList startupProblems_;
+    bool groupsKept_ = true;
 
     int selectedStrip_ = 0;
     int selectedCode_ = 1;

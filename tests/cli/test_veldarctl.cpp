@@ -186,6 +186,23 @@ TEST(VeldarSim, MemoryStaysBoundedUnderAFlood) {
     EXPECT_LT(rss, 64.0) << "resident MB after the flood";
 }
 
+TEST_F(VeldarctlTest, NamesWithControlCharactersStayOnTheirRow) {
+    ASSERT_EQ(Run({"preset", "save", "PEQ", "0"}, false).exitCode, 0);
+    ASSERT_EQ(Run({"preset", "rename", "PEQ", "1", "two\nlines\ttab"}, false).exitCode, 0);
+    const Output list = Run({"preset", "list", "PEQ"}, false);
+    EXPECT_EQ(list.out, "1:two\\x0alines\\x09tab\n");
+}
+
+TEST_F(VeldarctlTest, AResetWhoseGroupSetUpCannotBeKeptFails) {
+    // Folders where the group file and its set-aside copy go (root may write anywhere else):
+    // the cleared set-up cannot be written.
+    ASSERT_TRUE(QDir().mkpath(QDir(DataDir()).filePath("groups.json/x")));
+    ASSERT_TRUE(QDir().mkpath(QDir(DataDir()).filePath("groups.json.bad/x")));
+    const Output out = Run({"reset"}, false);
+    EXPECT_EQ(out.exitCode, 1) << out.err.toStdString();
+    EXPECT_TRUE(out.err.contains("could not be saved")) << out.err.toStdString();
+}
+
 TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {
     EXPECT_EQ(Run({"frobnicate"}).exitCode, 2);
     EXPECT_EQ(Run({"get"}).exitCode, 2);
