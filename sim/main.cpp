@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption randomState({QStringLiteral("random-state")},
                                          QStringLiteral("Start from random settings."),
                                          QStringLiteral("SEED"));
+    const QCommandLineOption lose({QStringLiteral("lose")},
+                                  QStringLiteral("Share of the console's setting frames lost on the way in (0-1)."),
+                                  QStringLiteral("P"));
     const QCommandLineOption drop({QStringLiteral("drop")},
                                   QStringLiteral("Share of answers dropped (0-1)."),
                                   QStringLiteral("P"), QStringLiteral("0"));
@@ -61,7 +64,7 @@ int main(int argc, char** argv) {
                                          QStringLiteral("MS"), QStringLiteral("50"));
     const QCommandLineOption verbose({QStringLiteral("verbose")},
                                      QStringLiteral("Print every frame received."));
-    parser.addOptions({bind, port, meterRate, versionText, randomState, drop, corrupt, duplicate,
+    parser.addOptions({bind, port, meterRate, versionText, randomState, lose, drop, corrupt, duplicate,
                        delay, silent, nthZ, refuseBlock, firmwareAnswers, endStatus, reportDelay,
                        verbose});
     parser.process(app);
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     mixer.SetMeterRateHz(parser.value(meterRate).toDouble());
     veldar::sim::Faults faults;
     faults.dropRate = parser.value(drop).toDouble();
+    faults.loseRate = parser.value(lose).toDouble();
     faults.corruptRate = parser.value(corrupt).toDouble();
     faults.duplicateRate = parser.value(duplicate).toDouble();
     faults.delayMs = parser.value(delay).toInt();

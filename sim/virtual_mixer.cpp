@@ -73,6 +73,11 @@ void VirtualMixer::ReadDatagrams() {
 }
 
 void VirtualMixer::Handle(std::string_view frame, const QHostAddress& from, quint16 port) {
+    // A frame lost on the way never reached the mixer: not logged, not applied.
+    if (faults_.loseRate > 0 && frame[1] >= 'A' && frame[1] <= 'P' &&
+        std::uniform_real_distribution<double>(0, 1)(rng_) < faults_.loseRate) {
+        return;
+    }
     // The log keeps the latest frames; the oldest half goes when it is full.
     if (received_.size() >= kMaxLoggedFrames) {
         received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(kMaxLoggedFrames / 2));

@@ -19,6 +19,7 @@ namespace veldar::sim {
 // Ways the virtual mixer misbehaves on purpose, for tests of the console's robustness.
 struct Faults {
     double dropRate = 0;       // share of outgoing datagrams never sent
+    double loseRate = 0;       // share of incoming console frames (A to P) lost on the way in
     double corruptRate = 0;    // share with one checksum digit changed
     double duplicateRate = 0;  // share sent twice
     int delayMs = 0;           // every outgoing datagram leaves this much later

@@ -153,6 +153,9 @@ struct Options {
     QCommandLineOption updateUrl{"update-url", "Announcement page (update-check).", "URL"};
     QCommandLineOption yes{"yes",
                            "Go on loading firmware when the mixer's version cannot be read."};
+    QCommandLineOption verify{"verify",
+                              "After set, push, scene recall or preset recall: read the mixer back, "
+                              "send what it missed once more, and fail naming the fields it still lacks."};
 };
 
 struct Command;
@@ -195,6 +198,10 @@ struct Invocation {
         return static_cast<int>(std::lround(seconds * 1000));
     }
 
+    // With --verify: reads the mixer back after `body`'s frames left (see Verify).
+    bool Verifying() const { return parser.isSet(options.verify); }
+    int Verify(const std::vector<std::string>& paths = {}) const;
+
     // Connects, runs `body`, lets its frames leave and closes. Without --device it is a usage
     // error; a mixer that does not answer is a failure.
     int OnDevice(const std::function<int()>& body) const;
@@ -218,6 +225,77 @@ int Invocation::OnDevice(const std::function<int()>& body) const {
     const int result = body();
     session.Finish();
     return result;
+}
+
+// Fields a state dump brings back, compared as the device keeps them: parametric and graphic
+// gains travel halved, and the switches a dump always sets are not the console's to check.
+std::vector<std::string> Differences(MixerState& wanted, MixerState& device,
+                                     const std::vector<std::string>& paths) {
+    std::vector<std::string> differ;
+    for (const FieldInfo& f : ListFields(wanted)) {
+        if (f.frames.empty()) continue;
+        if (!paths.empty() && std::find(paths.begin(), paths.end(), f.path) == paths.end()) continue;
+        if (f.path.ends_with(".peqOn") || f.path.ends_with(".geqOn") || f.path.ends_with("pfType")) continue;
+        const auto other = FindField(device, f.path);
+        if (!other) continue;
+        const bool halved = f.block == Block::PeqBand || f.block == Block::GraphicEq;
+        int32_t a = *f.value;
+        int32_t b = *other->value;
+        if (halved && f.path.ends_with(".gain")) {
+            a /= 2;
+            b /= 2;
+        }
+        if (a != b) {
+            differ.push_back(f.path + " (console " + std::to_string(*f.value) + ", mixer " +
+                             std::to_string(*other->value) + ")");
+        }
+    }
+    return differ;
+}
+
+// UDP has no acknowledgement: after the frames left, ask the mixer for its state and compare
+// the fields the command sent (all when `paths` is empty). What it missed goes once more; what
+// it still lacks after that is named and the command fails.
+int Invocation::Verify(const std::vector<std::string>& paths) const {
+    Console& c = console();
+    DeviceLink& link = c.Link();
+    WaitFor([&] { return link.SendingIdle(); }, 60000);
+    MixerState wanted = c.State();
+    std::vector<std::string> differ;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool answered = false;
+        const auto got = QObject::connect(&link, &DeviceLink::stateDumpAccepted, &c, [&] { answered = true; });
+        for (int ask = 0; ask < 3 && !answered; ++ask) {
+            link.SendStateRequest();
+            WaitFor([&] { return answered; }, 2000);
+        }
+        QObject::disconnect(got);
+        if (!answered) {
+            err << "veldarctl: the mixer did not answer the check" << Qt::endl;
+            return kFailed;
+        }
+        // The console now holds what the mixer reported.
+        MixerState device = c.State();
+        differ = Differences(wanted, device, paths);
+        if (differ.empty()) return kOk;
+        if (attempt == 1) break;
+        // Once more: the console's values, and the frames of every field the mixer missed.
+        const LinkState live = c.State().link;
+        c.State() = wanted;
+        c.State().link = live;
+        std::vector<OutboundCommand> frames;
+        for (const FieldInfo& f : ListFields(wanted)) {
+            if (std::none_of(differ.begin(), differ.end(), [&](const std::string& d) { return d.starts_with(f.path + " "); })) continue;
+            for (const OutboundCommand& frame : f.frames) {
+                if (std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
+            }
+        }
+        link.SendPaced(frames);
+        WaitFor([&] { return link.SendingIdle(); }, 60000);
+    }
+    err << "veldarctl: the mixer did not take " << differ.size() << " value(s):" << Qt::endl;
+    for (const std::string& d : differ) err << "  " << QString::fromStdString(d) << Qt::endl;
+    return kFailed;
 }
 
 int Invocation::UsageError() const {
@@ -291,13 +369,13 @@ int Set(const Invocation& inv) {
                 << " to " << field->range.max << ": " << inv.args[2] << Qt::endl;
         return kUsage;
     }
-    return inv.OnDevice([&] {
+    return inv.OnDevice([&]() -> int {
         const Status set = inv.console().SetField(inv.args[1], value);
         if (!set) {
             inv.err << "veldarctl: " << set.error() << Qt::endl;
             return kUsage;
         }
-        return kOk;
+        return inv.Verifying() ? inv.Verify({inv.args[1].toStdString()}) : int{kOk};
     });
 }
 
@@ -353,7 +431,7 @@ int Push(const Invocation& inv) {
     if (inv.args.size() != 1) return inv.UsageError();
     return inv.OnDevice([&] {
         inv.console().PushFullState();
-        return kOk;
+        return inv.Verifying() ? inv.Verify() : int{kOk};
     });
 }
 
@@ -541,6 +619,7 @@ int Scene(const Invocation& inv) {
         if (verb == "recall") done = library.RecallScene(row);
         if (verb == "rename") done = library.RenameScene(row, args[3]);
         if (verb == "delete") done = library.DeleteScene(row);
+        if (done && verb == "recall" && live && inv.Verifying()) return static_cast<ExitCode>(inv.Verify());
         return done ? kOk : kFailed;
     });
 }
@@ -599,6 +678,7 @@ int Preset(const Invocation& inv) {
         if (verb == "recall") done = library.RecallPreset(*family, *strip, row);
         if (verb == "rename") done = library.RenamePreset(*family, row, args[4]);
         if (verb == "delete") done = library.DeletePreset(*family, row);
+        if (done && verb == "recall" && live && inv.Verifying()) return static_cast<ExitCode>(inv.Verify());
         return done ? kOk : kFailed;
     });
 }
@@ -653,7 +733,7 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
     const Options o;
     parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
-                       o.seconds, o.updateUrl, o.yes});
+                       o.seconds, o.updateUrl, o.yes, o.verify});
     parser.addPositionalArgument(
         "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "sim/virtual_mixer.h"
 #include "tests/support/loopback_fixture.h"
 #include "veldar/version.h"
 
@@ -201,6 +202,23 @@ TEST_F(VeldarctlTest, AResetWhoseGroupSetUpCannotBeKeptFails) {
     const Output out = Run({"reset"}, false);
     EXPECT_EQ(out.exitCode, 1) << out.err.toStdString();
     EXPECT_TRUE(out.err.contains("could not be saved")) << out.err.toStdString();
+}
+
+// Through a lossy path a plain set may say success for a frame that never arrived; with
+// --verify a success means the mixer holds the value.
+TEST_F(VeldarctlTest, VerifiedSetsOnALossyPathAreReallyThere) {
+    veldar::sim::Faults faults;
+    faults.loseRate = 0.3;
+    mixer.SetFaults(faults);
+    int verified = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int value = 30 + i;
+        const Output out = Run({"--verify", "set", "inputs.2.volume", QString::number(value)});
+        if (out.exitCode != 0) continue;  // a connect that found no answer, or a named miss
+        ++verified;
+        EXPECT_EQ(mixer.State().inputs[2].volume, value) << "run " << i;
+    }
+    EXPECT_GT(verified, 0);
 }
 
 TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {
