@@ -102,6 +102,10 @@ int main(int argc, char** argv) {
     Settle(2500);  // online, and the meters have moved
 
     bool ok = Save(window, out + "/main-window-en" + tag + ".png");
+    // The output strips, each with its two meters.
+    window.ShowPage(4, 1, veldar::ui::kNoOverlay);
+    Settle(500);
+    ok &= Save(window, out + "/outputs-page-en" + tag + ".png");
     window.ShowPage(1, 1, veldar::ui::kDeviceOverlay);
     Settle(300);
     ok &= Save(window, out + "/device-panel-en" + tag + ".png");

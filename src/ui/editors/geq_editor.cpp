@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "model/response_curves.h"
 #include "model/scales.h"
@@ -57,6 +59,16 @@ GeqEditor::GeqEditor(Console& console, QWidget* parent) : EditorPage(console, Ed
     bands->setHorizontalSpacing(1);
     bands->setVerticalSpacing(2);
     const Skin& skin = CurrentSkin();
+    // The units of the rows, once at their left.
+    for (const auto& [row, unit] : {std::pair{0, "dB"}, std::pair{2, "Hz"}}) {
+        auto* label = new QLabel(QString::fromLatin1(unit), bandSection);
+        QFont font = skin.UiFont();
+        font.setPixelSize(std::max(9, skin.uiFontPixels - 1));
+        font.setBold(true);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        bands->addWidget(label, row, 0);
+    }
     for (int b = 0; b < kGeqBandCount; ++b) {
         auto* value = new QLabel(bandSection);
         value->setAlignment(Qt::AlignCenter);
@@ -76,9 +88,9 @@ GeqEditor::GeqEditor(Console& console, QWidget* parent) : EditorPage(console, Ed
         label->setAlignment(Qt::AlignCenter);
         sliders_[static_cast<size_t>(b)] = slider;
         values_[static_cast<size_t>(b)] = value;
-        bands->addWidget(value, 0, b);
-        bands->addWidget(slider, 1, b, Qt::AlignHCenter);
-        bands->addWidget(label, 2, b);
+        bands->addWidget(value, 0, b + 1);
+        bands->addWidget(slider, 1, b + 1, Qt::AlignHCenter);
+        bands->addWidget(label, 2, b + 1);
         connect(slider, &SkinSlider::moved, this, [this, b](int position) {
             (void)console_.Geq().SetBand(Index(), b, GainDb(300 - position));
         });
