@@ -29,6 +29,13 @@ QLabel* SmallLabel(QWidget* parent, bool value) {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, value ? skin.labelText : skin.text);
     label->setPalette(p);
+    // Values are what is read across a dark room: a size up and bold.
+    QFont font = skin.UiFont();
+    if (value) {
+        font.setPixelSize(skin.uiFontPixels + 1);
+        font.setBold(true);
+    }
+    label->setFont(font);
     return label;
 }
 
