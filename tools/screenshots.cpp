@@ -1,6 +1,8 @@
 // Makes the pictures in docs/screenshots: the console on its built-in virtual mixer, in English
-// and Chinese, with the device panel and a group set-up panel open. Run by
-// scripts/screenshots.sh under Xvfb.
+// and Chinese, with the device panel, a group set-up panel and every processing editor open.
+// Run by scripts/screenshots.sh under Xvfb.
+//   veldar-screenshots [OUT_DIR] [--size WxH]
+// A size other than 1920x1080 adds it to every file name (editor-peq-en-1366x768.png).
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +18,7 @@
 #include "ui/main/main_window.h"
 #include "ui/controls/skin_button.h"
 #include "ui/main/overlay_kinds.h"
+#include "ui/editors/editor_host.h"
 #include "veldar/version.h"
 
 namespace {
@@ -32,6 +35,29 @@ bool Save(QWidget& window, const QString& path) {
     return ok;
 }
 
+struct EditorShot {
+    const char* name;
+    veldar::EditorKind kind;
+    int index;
+};
+
+// One strip per editor, picked so that every kind of control shows: a channel with its filters,
+// MAIN for the output editors.
+constexpr EditorShot kEditorShots[] = {
+    {"peq", veldar::EditorKind::Peq, 2},         {"dyn", veldar::EditorKind::Dynamics, 0},
+    {"fx", veldar::EditorKind::Effects, 12},     {"sends", veldar::EditorKind::Sends, 0},
+    {"limiter", veldar::EditorKind::Limiter, 0}, {"geq", veldar::EditorKind::GraphicEq, 0}};
+
+bool SaveEditors(veldar::ui::MainWindow& window, const QString& out, const QString& suffix) {
+    bool ok = true;
+    for (const EditorShot& shot : kEditorShots) {
+        window.OpenEditor(shot.kind, shot.index);
+        Settle(400);
+        ok &= Save(window, out + QStringLiteral("/editor-%1-%2.png").arg(QLatin1String(shot.name), suffix));
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +67,27 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("veldar"));
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
+    QSize size(1920, 1080);
+    QString out = QStringLiteral("docs/screenshots");
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--size") && i + 1 < argc) {
+            const QStringList wh = QString::fromLocal8Bit(argv[++i]).split(u'x');
+            bool okW = false;
+            bool okH = false;
+            if (wh.size() == 2) size = QSize(wh[0].toInt(&okW), wh[1].toInt(&okH));
+            if (!okW || !okH || size.width() < 640 || size.height() < 480) {
+                std::fprintf(stderr, "--size takes WIDTHxHEIGHT, at least 640x480\n");
+                return 2;
+            }
+        } else if (arg.startsWith(u'-')) {
+            std::fprintf(stderr, "usage: veldar-screenshots [OUT_DIR] [--size WxH]\n");
+            return 2;
+        } else {
+            out = arg;
+        }
+    }
+    const QString tag = size == QSize(1920, 1080) ? QString() : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
     QDir().mkpath(out);
     QTemporaryDir data;
 
@@ -51,14 +97,18 @@ int main(int argc, char** argv) {
     options.language = QStringLiteral("en");
     veldar::ui::Application console(options);
     auto& window = console.window();
-    window.setGeometry(QRect(0, 0, 1920, 1080));
+    window.setGeometry(QRect(QPoint(0, 0), size));
     window.show();
     Settle(2500);  // online, and the meters have moved
 
-    bool ok = Save(window, out + "/main-window-en.png");
+    bool ok = Save(window, out + "/main-window-en" + tag + ".png");
+    // The output strips, each with its two meters.
+    window.ShowPage(4, 1, veldar::ui::kNoOverlay);
+    Settle(500);
+    ok &= Save(window, out + "/outputs-page-en" + tag + ".png");
     window.ShowPage(1, 1, veldar::ui::kDeviceOverlay);
     Settle(300);
-    ok &= Save(window, out + "/device-panel-en.png");
+    ok &= Save(window, out + "/device-panel-en" + tag + ".png");
     // A control group being set up: the vocal pair, linked on level and EQ.
     window.ShowPage(1, 1, veldar::ui::kControlSetupOverlay);
     veldar::ui::GroupSetupPanel* setup = window.ControlSetup();
@@ -68,14 +118,18 @@ int main(int argc, char** argv) {
     setup->SwitchButton(0)->click();
     setup->SwitchButton(3)->click();
     Settle(300);
-    ok &= Save(window, out + "/group-setup-en.png");
+    ok &= Save(window, out + "/group-setup-en" + tag + ".png");
+    window.ShowPage(1, 1, veldar::ui::kNoOverlay);
+    ok &= SaveEditors(window, out, QStringLiteral("en") + tag);
 
     console.SwitchLanguage(veldar::Language::Chinese);
     window.ShowPage(1, 1, veldar::ui::kNoOverlay);
     Settle(800);
-    ok &= Save(window, out + "/main-window-zh.png");
+    ok &= Save(window, out + "/main-window-zh" + tag + ".png");
     window.ShowPage(1, 1, veldar::ui::kDeviceOverlay);
     Settle(300);
-    ok &= Save(window, out + "/device-panel-zh.png");
+    ok &= Save(window, out + "/device-panel-zh" + tag + ".png");
+    window.ShowPage(1, 1, veldar::ui::kNoOverlay);
+    ok &= SaveEditors(window, out, QStringLiteral("zh") + tag);
     return ok ? 0 : 1;
 }

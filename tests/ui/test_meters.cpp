@@ -6,9 +6,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include <QTemporaryDir>
+
+#include "console/console.h"
 #include "model/response_curves.h"
+#include "ui/editors/effects_editor.h"
+#include "ui/editors/limiter_editor.h"
+#include "ui/main/strip_widgets.h"
 #include "ui/meters/bar_chart.h"
 #include "ui/meters/meter_bridge.h"
+#include "ui/meters/meter_bridge_panel.h"
+#include "ui/meters/meter_feed.h"
 #include "ui/meters/response_graph_view.h"
 #include "ui/meters/transfer_graph_view.h"
 #include "ui/skin.h"
@@ -277,6 +285,133 @@ TEST(TransferGraphViewDrag, LineIsDrawnAndMarkersStayInsideTheAxes) {
     ASSERT_EQ(dragged.count(), 2);
     EXPECT_EQ(dragged.at(0), (QList<QVariant>{0, 0.0, 0.0}));
     EXPECT_EQ(dragged.at(1), (QList<QVariant>{0, -60.0, -60.0}));
+}
+
+// ---- what the displays read from a meter report ---------------------------------------------------
+
+TEST(MeterFeed, OutputsShowTwoMetersMainItsTwoSidesABusItsOneLevelTwice) {
+    MixerState state{};
+    state.outputs[0].meter = 40;
+    state.outputs[1].meter = 90;  // above the scale
+    state.outputs[4].meter = -5;  // below it
+    state.outputs[5].meter = 33;
+    struct Case { int output; int left; int right; };
+    for (const Case c : {Case{0, 40, 70}, Case{4, 0, 0}, Case{5, 33, 33}, Case{-1, 0, 0}, Case{10, 0, 0}}) {
+        const OutputMeterPair pair = OutputMeters(state, c.output);
+        EXPECT_EQ(pair.left, c.left) << c.output;
+        EXPECT_EQ(pair.right, c.right) << c.output;
+    }
+}
+
+TEST(MeterFeed, BridgesTakeTheInputStripsAndTheBusesFromAux1On) {
+    MixerState state{};
+    for (int i = 0; i < kInputStripCount; ++i) state.inputs[size_t(i)].meter = i * 5;  // 0..85
+    state.inputs[2].meter = -5;
+    for (int o = 0; o < kOutputStripCount; ++o) state.outputs[size_t(o)].meter = 60 + o;
+    MeterBridgePanel panel;
+    panel.Feed(state);
+    MeterBridge* in = panel.Inputs();
+    ASSERT_EQ(in->Count(), 14);
+    EXPECT_EQ(in->Level(0), 0);
+    EXPECT_EQ(in->Level(1), 5);
+    EXPECT_EQ(in->Level(2), 0);   // a negative word reads empty
+    EXPECT_EQ(in->Level(13), 65);
+    state.inputs[13].meter = 200;
+    panel.Feed(state);
+    EXPECT_EQ(in->Level(13), 70);  // and one above the scale full
+    MeterBridge* out = panel.Outputs();
+    ASSERT_EQ(out->Count(), 8);
+    EXPECT_EQ(out->Level(0), 62);  // AUX 1 is output index 2
+    EXPECT_EQ(out->Level(7), 69);
+
+    state.inputs[0].stripName = {};
+    SetNameText(state.inputs[0].stripName, "KICK");
+    panel.SetNames(state);
+    EXPECT_EQ(in->Labels().value(0), "KICK");
+    EXPECT_EQ(in->Labels().size(), 14);
+    EXPECT_EQ(out->Labels().size(), 8);
+}
+
+TEST(MeterFeed, LimiterBarsFollowTheLevelThroughTheLimiter) {
+    MixerState state{};
+    OutputStrip& out = state.outputs[3];
+    out.meter = 50;  // -10 dB
+    out.limiterThreshold = 30;  // -30 dB
+    out.limiterRatio = 20;  // 2:1
+    out.limiterGain = 0;
+    out.limiterOn = 0;
+    LimiterMeterLevels off = LimiterMeters(state, 3);
+    EXPECT_EQ(off.in, 50);
+    EXPECT_EQ(off.out, 50);  // a limiter that is off leaves the level alone
+    EXPECT_EQ(off.reduction, 0);
+    EXPECT_EQ(off.threshold, 30);
+    EXPECT_EQ(off.ratio, 20);
+
+    out.limiterOn = 1;
+    LimiterMeterLevels on = LimiterMeters(state, 3);
+    EXPECT_NEAR(on.out, 40, 1e-9);        // -30 + 20 / 2 = -20 dB
+    EXPECT_NEAR(on.reduction, 20, 1e-9);  // 10 dB in half-dB steps
+    out.meter = 20;  // below the threshold: nothing to take off
+    EXPECT_NEAR(LimiterMeters(state, 3).reduction, 0, 1e-9);
+    EXPECT_EQ(LimiterMeters(state, 10).in, 0);  // no such output
+}
+
+class StripMetersTest : public ::testing::Test {
+protected:
+    StripMetersTest() : console(Options()) {}
+    ConsoleOptions Options() {
+        ConsoleOptions o;
+        o.dataDir = dataDir.path();
+        o.localPort = 0;
+        return o;
+    }
+    QTemporaryDir dataDir;
+    Console console;
+};
+
+TEST_F(StripMetersTest, EveryOutputStripHasTwoMetersOnTheStripScale) {
+    console.State().outputs[0].meter = 45;
+    console.State().outputs[1].meter = 20;
+    console.State().outputs[6].meter = 90;
+    for (const int output : {0, 6}) {
+        OutputStripWidget strip(console, output);
+        strip.resize(120, 700);
+        strip.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip));
+        strip.RefreshMeters();
+        EXPECT_TRUE(strip.RightMeter()->isVisible()) << output;
+        EXPECT_FALSE(strip.Meter()->geometry().intersects(strip.RightMeter()->geometry())) << output;
+        EXPECT_EQ(strip.Meter()->Level(0), output == 0 ? 45 : 70);
+        EXPECT_EQ(strip.RightMeter()->Level(0), output == 0 ? 20 : 70);
+    }
+}
+
+TEST_F(StripMetersTest, EditorMetersReadTheirStripsLevels) {
+    EffectsEditor effects(console);
+    console.State().inputs[kDelayStrip].meter = 30;
+    console.State().inputs[kDelayStrip].outMeter = -3;
+    console.State().inputs[kReverbStrip].meter = 65;
+    console.State().inputs[kReverbStrip].outMeter = 90;
+    effects.RefreshMeters();
+    // Four meters on the full 0..70 scale: a level of 65 is not yet full.
+    EXPECT_EQ(effects.Meter(kDelayStrip, false)->Level(0), 30);
+    EXPECT_EQ(effects.Meter(kDelayStrip, true)->Level(0), 0);
+    EXPECT_EQ(effects.Meter(kReverbStrip, false)->Level(0), 65);
+    EXPECT_EQ(effects.Meter(kReverbStrip, true)->Level(0), 70);
+    for (const bool output : {false, true}) {
+        EXPECT_EQ(effects.Meter(kReverbStrip, output)->SeriesCount(), 1);
+    }
+
+    LimiterEditor limiter(console);
+    limiter.Open(2);
+    console.State().outputs[2].meter = 55;
+    console.State().outputs[2].limiterThreshold = 60;
+    limiter.RefreshMeters();
+    BarChart* bars = limiter.Meters();
+    ASSERT_EQ(bars->SeriesCount(), 5);
+    EXPECT_EQ(bars->Level(0), 55);
+    EXPECT_EQ(bars->Level(1), 60);
+    limiter.Close();
 }
 
 // ---- painting smoke test ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "ui/editors/dynamics_editor.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include "model/scales.h"
 #include "model/transfer_curves.h"
 #include "ui/controls/skin_button.h"
+#include "ui/controls/skin_slider.h"
 #include "ui/editors/editor_widgets.h"
 #include "ui/meters/graph_marker.h"
 #include "ui/meters/transfer_graph_view.h"
@@ -38,39 +40,52 @@ void Show(TransferGraphView* view, const TransferCurve& curve) {
 DynamicsEditor::DynamicsEditor(Console& console, QWidget* parent)
     : EditorPage(console, EditorKind::Dynamics, parent) {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 6);
+    outer->setContentsMargins(kEditorMargin, kEditorMargin, kEditorMargin, kEditorMargin);
+    FitToViewport(this, outer);
+    outer->setSpacing(kEditorSpacing);
     title_ = new QLabel(this);
+    StyleTitle(title_);
     outer->addWidget(title_);
     auto* sections = new QHBoxLayout;
+    sections->setSpacing(kEditorSpacing);
     outer->addLayout(sections, 1);
 
     const auto section = [this, sections](bool gate) {
-        auto* box = new QVBoxLayout;
+        QFrame* frame = NewSection(this);
+        auto* box = new QVBoxLayout(frame);
+        box->setContentsMargins(6, 6, 6, 6);
+        box->setSpacing(6);
         auto* head = new QHBoxLayout;
-        auto* title = new QLabel(this);
-        auto* on = new SkinButton(QString(), this);
-        on->setMinimumSize(64, 26);
+        auto* title = new QLabel(frame);
+        StyleHeading(title);
+        auto* on = new SkinButton(QString(), frame);
+        on->setMinimumSize(kButtonWidth, kButtonHeight);
         head->addWidget(title, 1);
         head->addWidget(on);
         box->addLayout(head);
         auto* graphRow = new QHBoxLayout;
+        graphRow->setSpacing(kEditorSpacing);
         auto* graphColumn = new QVBoxLayout;
-        auto* caption = new QLabel(this);
+        graphColumn->setSpacing(2);
+        auto* caption = new QLabel(frame);
         caption->setAlignment(Qt::AlignCenter);
-        auto* graph = new TransferGraphView(this);
+        StyleHeading(caption);
+        auto* graph = new TransferGraphView(frame);
         graph->setMinimumSize(200, 200);
         graphColumn->addWidget(graph, 1);
         graphColumn->addWidget(caption);
         graphRow->addLayout(graphColumn, 1);
-        auto* presets = new PresetListPanel(console_, gate ? PresetFamily::Noise : PresetFamily::Compressor, this);
-        presets->setMaximumWidth(180);
+        auto* presets = new PresetListPanel(console_, gate ? PresetFamily::Noise : PresetFamily::Compressor, frame);
+        presets->setFixedWidth(170);
         graphRow->addWidget(presets);
         box->addLayout(graphRow, 1);
         auto* knobRow = new QHBoxLayout;
+        knobRow->setSpacing(12);
+        knobRow->addStretch(1);
         const int first = gate ? kCodeGateThreshold : kCodeCompThreshold;
         const int last = gate ? kCodeGateRelease : kCodeCompGain;
         for (int code = first; code <= last; ++code) {
-            auto* knob = new LabeledKnob(this);
+            auto* knob = new LabeledKnob(frame);
             const ScaleRange range = RangeOf(DescribeControl(console_.State(), 0, code)->scale);
             knob->SetRange(range.min, range.max);
             knobs_[static_cast<size_t>(code - kCodeGateThreshold)] = knob;
@@ -79,8 +94,9 @@ DynamicsEditor::DynamicsEditor(Console& console, QWidget* parent)
             connect(knob, &LabeledKnob::moved, this, apply);
             connect(knob, &LabeledKnob::released, this, apply);
         }
+        knobRow->addStretch(1);
         box->addLayout(knobRow);
-        sections->addLayout(box, 1);
+        sections->addWidget(frame, 1);
         if (gate) {
             gateTitle_ = title;
             gateOn_ = on;
@@ -109,6 +125,17 @@ DynamicsEditor::DynamicsEditor(Console& console, QWidget* parent)
     };
     section(true);
     section(false);
+    // Tab: each section's switch, its knobs, its presets.
+    QWidget* previous = gateOn_;
+    const auto chain = [&previous](QWidget* next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    for (int code = kCodeGateThreshold; code <= kCodeGateRelease; ++code) chain(Knob(code)->Knob());
+    chain(gatePresets_->List());
+    chain(compOn_);
+    for (int code = kCodeCompThreshold; code <= kCodeCompGain; ++code) chain(Knob(code)->Knob());
+    chain(compPresets_->List());
     Relabel();
 }
 
@@ -132,8 +159,16 @@ void DynamicsEditor::Relabel() {
     for (int code = kCodeGateThreshold; code <= kCodeCompGain; ++code) {
         Knob(code)->SetCaption(ControlLabel(*DescribeControl(console_.State(), 0, code), language));
     }
+    gateGraph_->setToolTip(tr("Drag point 1 to set the threshold, point 2 to set the depth below it"));
+    compGraph_->setToolTip(tr("Drag the point to set the threshold"));
     gatePresets_->Relabel();
     compPresets_->Relabel();
+    UpdateTips();
+}
+
+void DynamicsEditor::UpdateTips() {
+    SetSwitchTip(gateOn_, tr("Noise gate"));
+    SetSwitchTip(compOn_, tr("Compressor"));
 }
 
 void DynamicsEditor::Refresh() {
@@ -151,6 +186,7 @@ void DynamicsEditor::Refresh() {
     Show(compGraph_, CompressorCurve(in));
     gatePresets_->SetStrip(Index());
     compPresets_->SetStrip(Index());
+    UpdateTips();
 }
 
 }  // namespace veldar::ui

@@ -35,6 +35,8 @@ protected:
     void Opened() override;
 
 private:
+    void UpdateTips();
+
     QLabel* title_;
     QLabel* gateTitle_;
     QLabel* compTitle_;

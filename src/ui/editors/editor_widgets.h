@@ -7,6 +7,7 @@
 
 #include "library/preset_text.h"
 
+class QFrame;
 class QLabel;
 
 namespace veldar {
@@ -19,6 +20,29 @@ class SkinButton;
 class SkinSlider;
 class ValueLabel;
 
+// The look shared by every editor page.
+inline constexpr int kEditorMargin = 8;
+inline constexpr int kEditorSpacing = 8;
+inline constexpr int kKnobSize = 56;        // big enough to grab in the dark
+inline constexpr int kButtonHeight = 30;
+inline constexpr int kButtonWidth = 84;
+
+// The page title ("PEQ  CH 3"): larger and bold.
+void StyleTitle(QLabel* label);
+// A section heading inside a page ("NOISE GATE").
+void StyleHeading(QLabel* label);
+// A framed panel that groups one section's controls.
+QFrame* NewSection(QWidget* parent);
+// A switch button's tooltip: what it does and whether it is on.
+void SetSwitchTip(SkinButton* button, const QString& what);
+// A push button's tooltip: what it does.
+void SetActionTip(SkinButton* button, const QString& what);
+
+// Keeps a page's controls inside the part of the window the operator can see: when the page
+// reaches below the visible bottom of the scrolled strip area (a small screen), its layout's
+// bottom margin grows by that much, so the lowest row is never under the edge.
+void FitToViewport(QWidget* page, class QLayout* layout);
+
 // A knob with its caption above and its value below. Holds a position only while shown; the
 // editor turns positions into values and back.
 class LabeledKnob : public QWidget {
@@ -26,6 +50,7 @@ class LabeledKnob : public QWidget {
 public:
     explicit LabeledKnob(QWidget* parent = nullptr);
     void SetCaption(const QString& caption);
+    QString Caption() const;
     void SetRange(int minimum, int maximum);
     // No signal: the editor refreshes the knob from the state.
     void SetPosition(int position);
@@ -57,6 +82,7 @@ public:
     SkinButton* Mute() const { return mute_; }
     QString Caption() const;
     void SetMuteText(const QString& text);
+    QString ValueText() const;
 
 signals:
     void moved(int position);

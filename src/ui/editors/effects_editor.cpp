@@ -1,5 +1,6 @@
 #include "ui/editors/effects_editor.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -10,6 +11,8 @@
 #include "ui/controls/skin_button.h"
 #include "ui/editors/editor_widgets.h"
 #include "ui/meters/bar_chart.h"
+#include "ui/meters/meter_feed.h"
+#include "ui/skin.h"
 
 namespace veldar::ui {
 
@@ -34,21 +37,29 @@ Scale ScaleOf(int param) {
 EffectsEditor::EffectsEditor(Console& console, QWidget* parent)
     : EditorPage(console, EditorKind::Effects, parent) {
     auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 6);
+    outer->setContentsMargins(kEditorMargin, kEditorMargin, kEditorMargin, kEditorMargin);
+    FitToViewport(this, outer);
+    outer->setSpacing(kEditorSpacing);
     const auto engine = [this, outer](bool reverb) {
-        auto* box = new QVBoxLayout;
+        QFrame* frame = NewSection(this);
+        auto* box = new QVBoxLayout(frame);
+        box->setContentsMargins(6, 6, 6, 6);
+        box->setSpacing(kEditorSpacing);
         auto* head = new QHBoxLayout;
-        auto* title = new QLabel(this);
-        auto* reset = new SkinButton(QString(), this);
-        reset->setMinimumSize(72, 26);
+        auto* title = new QLabel(frame);
+        StyleHeading(title);
+        auto* reset = new SkinButton(QString(), frame);
+        reset->setMinimumSize(kButtonWidth, kButtonHeight);
         head->addWidget(title, 1);
         head->addWidget(reset);
         box->addLayout(head);
         auto* knobs = new QHBoxLayout;
+        knobs->setSpacing(6);
+        knobs->addStretch(1);
         const int first = reverb ? kRevDelay1 : kPreDelay1;
         const int last = reverb ? kRevLpf : kDelayLpf;
         for (int param = first; param <= last; ++param) {
-            auto* knob = new LabeledKnob(this);
+            auto* knob = new LabeledKnob(frame);
             const ScaleRange range = RangeOf(ScaleOf(param));
             if (LogKnob(param)) {
                 knob->SetRange(30, 330);
@@ -64,13 +75,17 @@ EffectsEditor::EffectsEditor(Console& console, QWidget* parent)
             connect(knob, &LabeledKnob::moved, this, apply);
             connect(knob, &LabeledKnob::released, this, apply);
         }
+        knobs->addStretch(1);
         box->addLayout(knobs);
+        // Each fader with its own meter beside it, the level it sets next to the level it makes.
         auto* lower = new QHBoxLayout;
+        lower->setSpacing(6);
         const int strip = reverb ? kReverbStrip : kDelayStrip;
         for (bool output : {false, true}) {
-            auto* fader = new LabeledFader(this);
-            faders_[static_cast<size_t>((reverb ? 2 : 0) + (output ? 1 : 0))] = fader;
-            lower->addWidget(fader);
+            const size_t slot = static_cast<size_t>((reverb ? 2 : 0) + (output ? 1 : 0));
+            auto* fader = new LabeledFader(frame);
+            faders_[slot] = fader;
+            lower->addWidget(fader, 1);
             const auto move = [this, strip, output](int position) {
                 (void)console_.Effects().MoveFader(strip, output, position);
             };
@@ -78,19 +93,23 @@ EffectsEditor::EffectsEditor(Console& console, QWidget* parent)
             connect(fader, &LabeledFader::released, this, move);
             connect(fader, &LabeledFader::muteClicked, this,
                     [this, strip, output] { (void)console_.Effects().ToggleMute(strip, output); });
+            // The device's full 0..70 meter scale.
+            auto* chart = new BarChart(frame);
+            chart->SetSeriesCount(1);
+            chart->SetSeriesRange(0, 0, kMeterTop);
+            chart->SetBackground(CurrentSkin().panel);
+            chart->SetMargins(2, 4);
+            chart->setFixedWidth(30);
+            chart->setMinimumHeight(120);
+            charts_[slot] = chart;
+            lower->addWidget(chart);
         }
-        auto* chart = new BarChart(this);
-        chart->SetSeriesCount(2);
-        chart->SetSeriesRange(0, 0, 60);
-        chart->SetSeriesRange(1, 0, 60);
-        chart->setMinimumSize(60, 120);
-        charts_[reverb ? 1 : 0] = chart;
-        lower->addWidget(chart);
-        auto* presets = new PresetListPanel(console_, reverb ? PresetFamily::Rev : PresetFamily::Delay, this);
-        presets->setMaximumWidth(180);
+        auto* presets = new PresetListPanel(console_, reverb ? PresetFamily::Rev : PresetFamily::Delay, frame);
+        presets->setFixedWidth(170);
+        lower->addSpacing(6);
         lower->addWidget(presets);
         box->addLayout(lower, 1);
-        outer->addLayout(box, 1);
+        outer->addWidget(frame, 1);
         if (reverb) {
             reverbTitle_ = title;
             resetReverb_ = reset;
@@ -136,10 +155,12 @@ void EffectsEditor::Relabel() {
         faders_[static_cast<size_t>(f)]->SetCaption(f % 2 == 0 ? tr("INPUT") : tr("OUTPUT"));
         faders_[static_cast<size_t>(f)]->SetMuteText(tr("MUTE"));
     }
-    for (BarChart* chart : charts_) {
-        chart->SetSeriesLabel(0, tr("IN"));
-        chart->SetSeriesLabel(1, tr("OUT"));
+    for (size_t c = 0; c < charts_.size(); ++c) {
+        charts_[c]->SetSeriesLabel(0, c % 2 == 0 ? tr("IN") : tr("OUT"));
+        charts_[c]->setToolTip(c % 2 == 0 ? tr("Input level meter") : tr("Output level meter"));
     }
+    SetActionTip(resetReverb_, tr("Reset the reverb to its defaults"));
+    SetActionTip(resetDelay_, tr("Reset the delay to its defaults"));
     reverbPresets_->Relabel();
     delayPresets_->Relabel();
 }
@@ -168,9 +189,9 @@ void EffectsEditor::RefreshMeters() {
     const MixerState& s = console_.State();
     for (int strip : {kDelayStrip, kReverbStrip}) {
         const InputStrip& in = s.inputs[static_cast<size_t>(strip)];
-        BarChart* chart = charts_[strip == kReverbStrip ? 1 : 0];
-        chart->SetLevel(0, in.meter);
-        chart->SetLevel(1, in.outMeter);
+        const size_t first = strip == kReverbStrip ? 2 : 0;
+        charts_[first]->SetLevel(0, MeterStep(in.meter));
+        charts_[first + 1]->SetLevel(0, MeterStep(in.outMeter));
     }
 }
 

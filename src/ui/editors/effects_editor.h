@@ -1,6 +1,6 @@
 // The effects editor: the reverb and delay engines on one page, each with its knobs, RESET,
-// INPUT and OUTPUT faders with MUTEs (the effect strips' two level pairs), a meter chart fed
-// from the effect strip's meters, and its preset list.
+// INPUT and OUTPUT faders with MUTEs (the effect strips' two level pairs), two level meters
+// (input and output) fed from the effect strip's meters, and its preset list.
 #pragma once
 
 #include <array>
@@ -36,6 +36,10 @@ public:
     }
     PresetListPanel* ReverbPresets() const { return reverbPresets_; }
     PresetListPanel* DelayPresets() const { return delayPresets_; }
+    // The level meters: `input` the DELAY (12) or Reverb (13) strip, `output` its second pair.
+    BarChart* Meter(int input, bool output) const {
+        return charts_[static_cast<size_t>((input == kReverbStrip ? 2 : 0) + (output ? 1 : 0))];
+    }
 
 protected:
     bool Concerns(int strip) const override { return strip == kDelayStrip || strip == kReverbStrip; }
@@ -46,7 +50,7 @@ private:
     QLabel* delayTitle_;
     std::array<LabeledKnob*, kEffectParamCount> knobs_{};
     std::array<LabeledFader*, 4> faders_{};
-    std::array<BarChart*, 2> charts_{};
+    std::array<BarChart*, 4> charts_{};  // delay in, out; reverb in, out
     SkinButton* resetReverb_;
     SkinButton* resetDelay_;
     PresetListPanel* reverbPresets_;

@@ -1,9 +1,12 @@
 #include "ui/editors/geq_editor.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "model/response_curves.h"
 #include "model/scales.h"
@@ -22,15 +25,18 @@ double GainDb(int32_t gain) { return (gain - 150) / 10.0; }
 
 GeqEditor::GeqEditor(Console& console, QWidget* parent) : EditorPage(console, EditorKind::GraphicEq, parent) {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 6);
+    outer->setContentsMargins(kEditorMargin, kEditorMargin, kEditorMargin, kEditorMargin);
+    FitToViewport(this, outer);
+    outer->setSpacing(kEditorSpacing);
     auto* head = new QHBoxLayout;
     title_ = new QLabel(this);
+    StyleTitle(title_);
     on_ = new SkinButton(QString(), this);
     draw_ = new SkinButton(QString(), this);
     reset_ = new SkinButton(QString(), this);
     head->addWidget(title_, 1);
     for (SkinButton* b : {on_, draw_, reset_}) {
-        b->setMinimumSize(72, 26);
+        b->setMinimumSize(kButtonWidth, kButtonHeight);
         head->addWidget(b);
     }
     outer->addLayout(head);
@@ -42,33 +48,49 @@ GeqEditor::GeqEditor(Console& console, QWidget* parent) : EditorPage(console, Ed
     graph_->SetBandLabels(labels);
     middle->addWidget(graph_, 1);
     presets_ = new PresetListPanel(console_, PresetFamily::Geq, this);
-    presets_->setMaximumWidth(200);
+    presets_->setFixedWidth(200);
+    middle->setSpacing(kEditorSpacing);
     middle->addWidget(presets_);
     outer->addLayout(middle, 2);
 
-    auto* bands = new QGridLayout;
+    QFrame* bandSection = NewSection(this);
+    auto* bands = new QGridLayout(bandSection);
+    bands->setContentsMargins(4, 4, 4, 4);
     bands->setHorizontalSpacing(1);
-    bands->setVerticalSpacing(1);
+    bands->setVerticalSpacing(2);
     const Skin& skin = CurrentSkin();
+    // The units of the rows, once at their left.
+    for (const auto& [row, unit] : {std::pair{0, "dB"}, std::pair{2, "Hz"}}) {
+        auto* label = new QLabel(QString::fromLatin1(unit), bandSection);
+        QFont font = skin.UiFont();
+        font.setPixelSize(std::max(9, skin.uiFontPixels - 1));
+        font.setBold(true);
+        label->setFont(font);
+        label->setAlignment(Qt::AlignCenter);
+        bands->addWidget(label, row, 0);
+    }
     for (int b = 0; b < kGeqBandCount; ++b) {
-        auto* value = new QLabel(this);
+        auto* value = new QLabel(bandSection);
         value->setAlignment(Qt::AlignCenter);
-        QFont small = value->font();
-        small.setPointSizeF(small.pointSizeF() * 0.8);
+        QFont small = skin.UiFont();
+        small.setPixelSize(std::max(9, skin.uiFontPixels - 1));
         value->setFont(small);
-        auto* slider = new SkinSlider(Qt::Vertical, this);
+        QPalette valuePalette = value->palette();
+        valuePalette.setColor(QPalette::WindowText, skin.labelText);
+        value->setPalette(valuePalette);
+        auto* slider = new SkinSlider(Qt::Vertical, bandSection);
         slider->SetRange(0, 300);
         slider->SetPage(10);
         slider->SetThumbSize(skin.sliderThumb);
-        slider->setMinimumSize(18, 100);
-        auto* label = new QLabel(labels[b], this);
+        slider->setMinimumSize(22, 100);
+        auto* label = new QLabel(labels[b], bandSection);
         label->setFont(small);
         label->setAlignment(Qt::AlignCenter);
         sliders_[static_cast<size_t>(b)] = slider;
         values_[static_cast<size_t>(b)] = value;
-        bands->addWidget(value, 0, b);
-        bands->addWidget(slider, 1, b, Qt::AlignHCenter);
-        bands->addWidget(label, 2, b);
+        bands->addWidget(value, 0, b + 1);
+        bands->addWidget(slider, 1, b + 1, Qt::AlignHCenter);
+        bands->addWidget(label, 2, b + 1);
         connect(slider, &SkinSlider::moved, this, [this, b](int position) {
             (void)console_.Geq().SetBand(Index(), b, GainDb(300 - position));
         });
@@ -78,12 +100,15 @@ GeqEditor::GeqEditor(Console& console, QWidget* parent) : EditorPage(console, Ed
         });
         connect(slider, &SkinSlider::doubleClicked, this, [this, b](int) { (void)console_.Geq().CenterBand(Index(), b); });
     }
-    outer->addLayout(bands, 3);
+    outer->addWidget(bandSection, 3);
 
     connect(on_, &SkinButton::clicked, this, [this] { (void)console_.Geq().Toggle(Index()); });
     connect(draw_, &SkinButton::clicked, this, [this] {
         console_.Geq().SetDrawMode(!console_.Geq().DrawMode());
         draw_->SetLit(console_.Geq().DrawMode());
+    SetSwitchTip(on_, tr("Graphic EQ"));
+    SetSwitchTip(draw_, tr("Sweep across the graph to set every band it passes"));
+    SetActionTip(reset_, tr("Set every band to 0 dB"));
         graph_->SetSweepMode(console_.Geq().DrawMode());
     });
     connect(reset_, &SkinButton::clicked, this, [this] { (void)console_.Geq().Reset(Index()); });
@@ -108,7 +133,7 @@ void GeqEditor::Relabel() {
     on_->setText(tr("ON"));
     draw_->setText(tr("DRAW"));
     reset_->setText(tr("RESET"));
-    draw_->setToolTip(tr("Sweep across the graph to set every band it passes"));
+    graph_->setToolTip(tr("Drag a band's point to set its gain; double-click it for 0 dB"));
     presets_->Relabel();
     Refresh();
 }
@@ -121,10 +146,15 @@ void GeqEditor::Refresh() {
         sliders_[static_cast<size_t>(b)]->SetPosition(PositionOf(gain));
         const QString text = QString::number(GainDb(gain), 'f', 1);
         values_[static_cast<size_t>(b)]->setText(text);
-        sliders_[static_cast<size_t>(b)]->setToolTip(QStringLiteral("%1 Hz: %2 dB").arg(kGeqFrequencies[static_cast<size_t>(b)]).arg(text));
+        sliders_[static_cast<size_t>(b)]->setToolTip(
+            tr("%1 Hz: %2 dB").arg(kGeqFrequencies[static_cast<size_t>(b)]).arg(text));
+        sliders_[static_cast<size_t>(b)]->setAccessibleName(tr("%1 Hz").arg(kGeqFrequencies[static_cast<size_t>(b)]));
     }
     on_->SetLit(out.geqOn != 0);
     draw_->SetLit(console_.Geq().DrawMode());
+    SetSwitchTip(on_, tr("Graphic EQ"));
+    SetSwitchTip(draw_, tr("Sweep across the graph to set every band it passes"));
+    SetActionTip(reset_, tr("Set every band to 0 dB"));
     ResponseGraph graph = graph_->Graph();
     LoadGraphicEqGraph(graph, out);
     Recompute(graph);

@@ -1,5 +1,6 @@
 // The limiter editor of an output: threshold, ratio, gain, attack and release knobs, the on
-// button, RESET, the transfer curve, a meter chart of the output and the LIMIT presets.
+// button, RESET, the transfer curve, the meter chart (level in and out,
+// threshold, gain reduction, ratio) and the LIMIT presets.
 #pragma once
 
 #include <array>
@@ -29,6 +30,7 @@ public:
     SkinButton* Reset() const { return reset_; }
     TransferGraphView* Graph() const { return graph_; }
     PresetListPanel* Presets() const { return presets_; }
+    BarChart* Meters() const { return chart_; }
 
 protected:
     void Opened() override;

@@ -1,5 +1,6 @@
 #include "ui/editors/peq_editor.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,38 +32,49 @@ constexpr int kLowPassMarker = kLowPassPoint;
 
 PeqEditor::PeqEditor(Console& console, QWidget* parent) : EditorPage(console, EditorKind::Peq, parent) {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 6);
+    outer->setContentsMargins(kEditorMargin, kEditorMargin, kEditorMargin, kEditorMargin);
+    FitToViewport(this, outer);
+    outer->setSpacing(kEditorSpacing);
 
     auto* top = new QHBoxLayout;
     title_ = new QLabel(this);
+    StyleTitle(title_);
+    polar_ = new SkinButton(QString(), this);
     bypass_ = new SkinButton(QString(), this);
     reset_ = new SkinButton(QString(), this);
-    polar_ = new SkinButton(QString(), this);
     top->addWidget(title_, 1);
-    for (SkinButton* b : {bypass_, reset_, polar_}) {
-        b->setMinimumSize(72, 26);
+    for (SkinButton* b : {polar_, bypass_, reset_}) {
+        b->setMinimumSize(kButtonWidth, kButtonHeight);
         top->addWidget(b);
     }
     outer->addLayout(top);
 
+    // The curve takes what the knobs leave.
     auto* middle = new QHBoxLayout;
+    middle->setSpacing(kEditorSpacing);
     graph_ = new ResponseGraphView(this);
     graph_->setMinimumSize(320, 160);
     middle->addWidget(graph_, 1);
     presets_ = new PresetListPanel(console_, PresetFamily::Peq, this);
-    presets_->setMaximumWidth(200);
+    presets_->setFixedWidth(200);
     middle->addWidget(presets_);
-    outer->addLayout(middle, 3);
+    outer->addLayout(middle, 1);
 
-    auto* knobs = new QGridLayout;
-    knobs->setSpacing(2);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(kEditorSpacing);
+    QFrame* bandSection = NewSection(this);
+    auto* knobs = new QGridLayout(bandSection);
+    knobs->setContentsMargins(6, 6, 6, 6);
+    knobs->setHorizontalSpacing(10);
+    knobs->setVerticalSpacing(2);
     for (int b = 1; b <= kPeqBandCount; ++b) {
-        auto* caption = new QLabel(this);
+        auto* caption = new QLabel(bandSection);
         caption->setAlignment(Qt::AlignCenter);
+        StyleHeading(caption);
         bandCaptions_[static_cast<size_t>(b - 1)] = caption;
         knobs->addWidget(caption, 0, b - 1);
         for (int part = 0; part < 3; ++part) {
-            auto* knob = new LabeledKnob(this);
+            auto* knob = new LabeledKnob(bandSection);
             bands_[static_cast<size_t>(b - 1)][static_cast<size_t>(part)] = knob;
             knobs->addWidget(knob, 1 + part, b - 1);
             if (part == kGain) knob->SetRange(0, 300);
@@ -79,21 +91,27 @@ PeqEditor::PeqEditor(Console& console, QWidget* parent) : EditorPage(console, Ed
             connect(knob, &LabeledKnob::released, this, apply);
         }
     }
-    lowShelf_ = new SkinButton(QString(), this);
-    highShelf_ = new SkinButton(QString(), this);
+    lowShelf_ = new SkinButton(QString(), bandSection);
+    highShelf_ = new SkinButton(QString(), bandSection);
+    for (SkinButton* b : {lowShelf_, highShelf_}) b->setMinimumHeight(kButtonHeight);
     knobs->addWidget(lowShelf_, 4, 0);
     knobs->addWidget(highShelf_, 4, 3);
     connect(lowShelf_, &SkinButton::clicked, this, [this] { (void)console_.Peq().ToggleShelf(Index(), 1); });
     connect(highShelf_, &SkinButton::clicked, this, [this] { (void)console_.Peq().ToggleShelf(Index(), 4); });
+    lower->addWidget(bandSection, 5);
 
-    filters_ = new QWidget(this);
+    filters_ = NewSection(this);
     auto* filterGrid = new QGridLayout(filters_);
-    filterGrid->setContentsMargins(0, 0, 0, 0);
+    filterGrid->setContentsMargins(6, 6, 6, 6);
+    filterGrid->setHorizontalSpacing(10);
+    filterGrid->setVerticalSpacing(4);
     for (bool highPass : {true, false}) {
         const int column = highPass ? 0 : 1;
         auto* on = new SkinButton(QString(), filters_);
+        on->setMinimumSize(kButtonWidth, kButtonHeight);
         auto* knob = new LabeledKnob(filters_);
         auto* slope = new SkinDropDown(filters_);
+        slope->setMinimumHeight(kButtonHeight - 4);
         knob->SetRange(30, 330);
         QStringList rows;
         for (int code = 2; code <= 8; ++code) rows << QString::fromStdString(SlopeText(code));
@@ -114,8 +132,31 @@ PeqEditor::PeqEditor(Console& console, QWidget* parent) : EditorPage(console, Ed
             (void)console_.Peq().SetFilterSlopeRow(Index(), highPass, row);
         });
     }
-    knobs->addWidget(filters_, 0, kPeqBandCount, 5, 2);
-    outer->addLayout(knobs, 4);
+    filterGrid->setRowStretch(3, 1);
+    lower->addWidget(filters_, 2, Qt::AlignTop);
+    outer->addLayout(lower);
+
+    // Tab walks the page as an operator reads it: the switches, band by band, the filters,
+    // then the presets.
+    QWidget* previous = reset_;
+    const auto chain = [&previous](QWidget* next) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    };
+    chain(polar_);
+    chain(bypass_);
+    chain(reset_);
+    for (int b = 1; b <= kPeqBandCount; ++b) {
+        for (int part = 0; part < 3; ++part) chain(BandKnob(b, part)->Knob());
+        if (b == 1) chain(lowShelf_);
+        if (b == 4) chain(highShelf_);
+    }
+    for (bool highPass : {true, false}) {
+        chain(FilterOn(highPass));
+        chain(FilterKnob(highPass)->Knob());
+        chain(Slope(highPass));
+    }
+    chain(presets_->List());
 
     connect(bypass_, &SkinButton::clicked, this, [this] { (void)console_.Peq().ToggleBypass(Index()); });
     connect(reset_, &SkinButton::clicked, this, [this] { (void)console_.Peq().Reset(Index()); });
@@ -148,8 +189,27 @@ void PeqEditor::Relabel() {
     bypass_->setText(tr("BYPASS"));
     reset_->setText(tr("RESET"));
     polar_->setText(tr("POLAR"));
-    for (SkinButton* b : {bypass_, reset_, polar_, lowShelf_, highShelf_, hpfOn_, lpfOn_}) b->setToolTip(b->text());
+    graph_->setToolTip(tr("Drag a numbered point to set its band's frequency and gain; H and L move the filters"));
     presets_->Relabel();
+    UpdateTips();
+}
+
+void PeqEditor::UpdateTips() {
+    SetSwitchTip(polar_, tr("Polarity invert"));
+    SetSwitchTip(bypass_, tr("Bypass bands 1-4 and the filters"));
+    SetActionTip(reset_, tr("Reset bands 1-4 and the filters to flat"));
+    SetSwitchTip(lowShelf_, tr("Band 1 as a low shelf"));
+    SetSwitchTip(highShelf_, tr("Band 4 as a high shelf"));
+    SetSwitchTip(hpfOn_, tr("High-pass filter"));
+    SetSwitchTip(lpfOn_, tr("Low-pass filter"));
+    hpfSlope_->setToolTip(tr("High-pass slope: %1").arg(hpfSlope_->CurrentText()));
+    lpfSlope_->setToolTip(tr("Low-pass slope: %1").arg(lpfSlope_->CurrentText()));
+    for (int b = 1; b <= kPeqBandCount; ++b) {
+        for (int part = 0; part < 3; ++part) {
+            LabeledKnob* knob = BandKnob(b, part);
+            knob->Knob()->setToolTip(tr("Band %1 %2: %3").arg(b).arg(knob->Caption(), knob->ValueText()));
+        }
+    }
 }
 
 void PeqEditor::Refresh() {
@@ -182,6 +242,7 @@ void PeqEditor::Refresh() {
     polar_->SetLit(in.polarity != 0);
     bypass_->SetLit(console_.Peq().BypassOn(Index()));
     presets_->SetStrip(Index());
+    UpdateTips();
     RefreshGraph();
 }
 

@@ -42,6 +42,8 @@ protected:
 
 private:
     void RefreshGraph();
+    // The tooltips that carry a value or an on/off state.
+    void UpdateTips();
 
     QLabel* title_;
     std::array<std::array<LabeledKnob*, 3>, kPeqBandCount> bands_{};

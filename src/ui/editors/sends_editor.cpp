@@ -1,5 +1,6 @@
 #include "ui/editors/sends_editor.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -11,12 +12,20 @@ namespace veldar::ui {
 
 SendsEditor::SendsEditor(Console& console, QWidget* parent) : EditorPage(console, EditorKind::Sends, parent) {
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 6, 8, 6);
+    outer->setContentsMargins(kEditorMargin, kEditorMargin, kEditorMargin, kEditorMargin);
+    FitToViewport(this, outer);
+    outer->setSpacing(kEditorSpacing);
     title_ = new QLabel(this);
+    StyleTitle(title_);
     outer->addWidget(title_);
-    auto* row = new QHBoxLayout;
+    QFrame* section = NewSection(this);
+    auto* row = new QHBoxLayout(section);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(6);
     for (int f = 0; f < kSendFaderCount; ++f) {
-        auto* fader = new LabeledFader(this);
+        // A gap between the bus groups: MAIN | AUX 1-4 | DANTE 1-4 | the effects.
+        if (f == 1 || f == 5 || f == 9) row->addSpacing(12);
+        auto* fader = new LabeledFader(section);
         faders_[static_cast<size_t>(f)] = fader;
         row->addWidget(fader);
         const auto move = [this, f](int position) {
@@ -26,7 +35,7 @@ SendsEditor::SendsEditor(Console& console, QWidget* parent) : EditorPage(console
         connect(fader, &LabeledFader::released, this, move);
         connect(fader, &LabeledFader::muteClicked, this, [this, f] { (void)console_.Sends().ToggleMute(Index(), f); });
     }
-    outer->addLayout(row, 1);
+    outer->addWidget(section, 1);
     Relabel();
 }
 

@@ -17,6 +17,7 @@
 #include "ui/main/main_texts.h"
 #include "ui/main/name_dialog.h"
 #include "ui/meters/bar_chart.h"
+#include "ui/meters/meter_feed.h"
 #include "ui/meters/response_graph_view.h"
 #include "ui/skin.h"
 
@@ -28,8 +29,6 @@ constexpr int kMargin = 4;
 constexpr int kRowHeight = 26;
 constexpr int kGap = 4;
 constexpr int kMeterWidth = 14;
-
-int Clamp70(int32_t value) { return std::clamp<int32_t>(value, 0, 70); }
 
 QString Shown(Scale scale, int32_t raw) { return QString::fromStdString(FormatValue(scale, raw)); }
 
@@ -331,7 +330,7 @@ void InputStripWidget::Refresh() {
 }
 
 void InputStripWidget::RefreshMeters() {
-    meter_->SetLevel(0, Clamp70(console_.State().inputs[static_cast<size_t>(strip_)].meter));
+    meter_->SetLevel(0, MeterStep(console_.State().inputs[static_cast<size_t>(strip_)].meter));
 }
 
 void InputStripWidget::LayoutControls() {
@@ -398,8 +397,6 @@ int OutputStripWidget::Output() const { return strip_ - kFirstOutputStrip; }
 
 void OutputStripWidget::StripChanged() {
     setWindowTitle(QStringLiteral("Output  %1").arg(Output() + 1));
-    // MAIN shows both sides' meters.
-    meterRight_->setVisible(Output() == 0);
 }
 
 void OutputStripWidget::SetEditorsAvailable(bool available) {
@@ -437,9 +434,10 @@ void OutputStripWidget::Refresh() {
 }
 
 void OutputStripWidget::RefreshMeters() {
-    const auto& s = console_.State();
-    meter_->SetLevel(0, Clamp70(s.outputs[static_cast<size_t>(Output())].meter));
-    if (Output() == 0) meterRight_->SetLevel(0, Clamp70(s.outputs[1].meter));
+    // Every output strip has two meters: MAIN its two sides, a mono bus its one level twice.
+    const OutputMeterPair pair = OutputMeters(console_.State(), Output());
+    meter_->SetLevel(0, pair.left);
+    meterRight_->SetLevel(0, pair.right);
 }
 
 void OutputStripWidget::LayoutControls() {
@@ -461,7 +459,7 @@ void OutputStripWidget::LayoutControls() {
     mute_->setGeometry(kMargin, y, half, kRowHeight + 4);
     solo_->setGeometry(kMargin + half + kGap, y, w - half - kGap, kRowHeight + 4);
     y += kRowHeight + 4 + kGap;
-    LayoutFaderArea(y, Output() == 0 ? meterRight_ : nullptr);
+    LayoutFaderArea(y, meterRight_);
 }
 
 }  // namespace veldar::ui
