@@ -148,6 +148,40 @@
     </message>
 </context>
 <context>
+    <name>EditorWidgets</name>
+    <message>
+        <source>on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GroupStore</name>
+    <message>
+        <source>The group set-up in %1 cannot be used (%2); the groups start empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is kept as %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is too large</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a group file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LinkTexts</name>
     <message>
         <source>ONLINE</source>
@@ -615,6 +649,10 @@
         <source>The %1 preset %2 cannot be used: %3.</source>
         <translation>%1 预设 %2 无法使用：%3。</translation>
     </message>
+    <message>
+        <source>No preset ID is left after %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Scenes</name>
@@ -634,6 +672,14 @@
         <source>Cannot read %1: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
+    <message>
+        <source>%1 is not a scene file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scene file %1 is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veldar::Console</name>
@@ -648,6 +694,21 @@
     <message>
         <source>%1 takes %2 to %3.</source>
         <translation>%1 的取值范围是 %2 到 %3。</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::LibraryActions</name>
+    <message>
+        <source>The scene file %1 holds %2 of %3 bytes; the settings past its end were kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 values of the scene were outside their ranges and were put into them: %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -682,6 +743,22 @@
     <message>
         <source>GR</source>
         <translation>增益衰减</translation>
+    </message>
+    <message>
+        <source>Drag point 1 to set the threshold, point 2 to set the depth below it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag the point to set the threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Noise gate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compressor</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -754,6 +831,22 @@
         <source>OUT</source>
         <translation>输出</translation>
     </message>
+    <message>
+        <source>Input level meter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output level meter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset the reverb to its defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset the delay to its defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veldar::ui::GeqEditor</name>
@@ -777,6 +870,26 @@
         <source>GRAPHIC EQ</source>
         <translation>增益均衡</translation>
     </message>
+    <message>
+        <source>Graphic EQ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set every band to 0 dB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag a band&apos;s point to set its gain; double-click it for 0 dB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Hz: %2 dB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veldar::ui::LimiterEditor</name>
@@ -795,6 +908,57 @@
     <message>
         <source>LIMITER</source>
         <translation>限幅器</translation>
+    </message>
+    <message>
+        <source>IN</source>
+        <translation type="unfinished">输入</translation>
+    </message>
+    <message>
+        <source>THR</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GR</source>
+        <translation type="unfinished">增益衰减</translation>
+    </message>
+    <message>
+        <source>RATIO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IN: output level before the limiter; THR: threshold; OUT: level after it; GR: gain reduction; RATIO: limiter ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag the point to set the threshold</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limiter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset the limiter to its defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::MeterBridgePanel</name>
+    <message>
+        <source>INPUTS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OUTPUTS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input meter bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output meter bridge</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -847,6 +1011,50 @@
         <source>POLAR</source>
         <translation>极性</translation>
     </message>
+    <message>
+        <source>Drag a numbered point to set its band&apos;s frequency and gain; H and L move the filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Polarity invert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bypass bands 1-4 and the filters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reset bands 1-4 and the filters to flat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Band 1 as a low shelf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Band 4 as a high shelf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High-pass filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low-pass filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High-pass slope: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low-pass slope: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Band %1 %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veldar::ui::PresetListPanel</name>
@@ -861,6 +1069,18 @@
     <message>
         <source>DELETE</source>
         <translation>删除</translation>
+    </message>
+    <message>
+        <source>%1 presets</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save this strip&apos;s settings as a new preset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: click to recall, rename or delete</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
