@@ -1,12 +1,12 @@
 // The processing editors driven through their real widgets in the main window, online to a
 // virtual mixer on loopback. Time moves only through the manual clock, which also drives the
 // editors' 50 ms timer.
+#include <gtest/gtest.h>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -89,7 +89,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(console.SetDeviceAddress(MixerAddress()));
         console.Connect();
-        ASSERT_TRUE(WaitUntil([&] { return console.Online() && mixer.StreamingMeters() && console.Link().SendingIdle(); }));
+        ASSERT_TRUE(WaitUntil([&] {
+            return console.Online() && mixer.StreamingMeters() && console.Link().SendingIdle();
+        }));
         Pump(30);
         mixer.ClearReceived();
     }
@@ -167,13 +169,16 @@ TEST_F(EditorsTest, FilterAndPolarityButtonsSendTheirBlocks) {
     };
     const std::vector<Case> cases = {
         {"HPF on", [&] { Click(peq->FilterOn(true)); }, 'F', [&] { return In(4).hpfOn == 1; }},
-        {"HPF slope -30", [&] {
+        {"HPF slope -30",
+         [&] {
              SkinDropDown* list = peq->Slope(true);
              list->ShowPopup();
              QListWidget* rows = list->PopupList();
              ASSERT_TRUE(rows && rows->isVisible());
-             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(3)).center());
-         }, 'F', [&] { return In(4).hpfSlope == 5; }},
+             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                               rows->visualItemRect(rows->item(3)).center());
+         },
+         'F', [&] { return In(4).hpfSlope == 5; }},
         {"LPF on", [&] { Click(peq->FilterOn(false)); }, 'E', [&] { return In(4).lpfOn == 1; }},
         {"POLAR", [&] { Click(peq->Polar()); }, 'O', [&] { return In(4).polarity == 1; }},
     };
@@ -221,8 +226,8 @@ TEST_F(EditorsTest, BypassKeepsAStorePerStrip) {
     EXPECT_EQ(In(1).lpfFrequency, 8000);
     EXPECT_EQ(In(1).hpfOn, ch2.hpfOn) << "never CH 1's filters";
     EXPECT_EQ(FramesOnceArrived(6),
-              (std::vector<std::string>{Frame('G', 2, 1), Frame('G', 2, 2), Frame('G', 2, 3), Frame('G', 2, 4),
-                                        Frame('E', 2), Frame('F', 2)}));
+              (std::vector<std::string>{Frame('G', 2, 1), Frame('G', 2, 2), Frame('G', 2, 3),
+                                        Frame('G', 2, 4), Frame('E', 2), Frame('F', 2)}));
     EXPECT_TRUE(console.Peq().BypassOn(0)) << "CH 1 stays bypassed";
     EXPECT_EQ(In(0).peqBands[0].gain, 150);
 }
@@ -286,7 +291,8 @@ TEST_F(EditorsTest, GraphicEqDrawSendsOncePerSpanAndTheDragsEnd) {
     QTest::mouseMove(band, at(100));
     expected.push_back(Frame('H', 4));
     QTest::mouseMove(band, at(90));
-    EXPECT_EQ(Out(3).geqBands[10].gain, GeqEditor::PositionOf(band->Position())) << "the state follows every step";
+    EXPECT_EQ(Out(3).geqBands[10].gain, GeqEditor::PositionOf(band->Position()))
+        << "the state follows every step";
     EXPECT_LT(band->Position(), 110);
     QTest::mouseRelease(band, Qt::LeftButton, {}, at(90));
     expected.push_back(Frame('H', 4));
@@ -314,7 +320,8 @@ TEST_F(EditorsTest, SendFaderAndMuteAndTheMuteMemoryAfterAReplacedState) {
     EXPECT_EQ(In(0).sendAux[0], 0);
     EXPECT_TRUE(aux1->Mute()->Lit());
     EXPECT_EQ(aux1->Fader()->Position(), 20) << "the fader keeps its place while muted";
-    EXPECT_EQ(FramesOnceArrived(1), std::vector<std::string>{Frame('I', 1)}) << "a mute is sent at once";
+    EXPECT_EQ(FramesOnceArrived(1), std::vector<std::string>{Frame('I', 1)})
+        << "a mute is sent at once";
 
     struct Case {
         const char* what;
@@ -322,17 +329,21 @@ TEST_F(EditorsTest, SendFaderAndMuteAndTheMuteMemoryAfterAReplacedState) {
         int32_t after;  // the send's level once replaced
     };
     const std::vector<Case> cases = {
-        {"state dump", [&] {
+        {"state dump",
+         [&] {
              mixer.State().inputs[0].sendAux[0] = 44;
              QSignalSpy all(&console, &Console::allChanged);
              console.Link().SendStateRequest();
              ASSERT_TRUE(WaitUntil([&] { return all.count() > 0; }));
-         }, 44},
-        {"scene recall", [&] {
+         },
+         44},
+        {"scene recall",
+         [&] {
              Result<QStringList> scenes = console.Library().SceneButtons();
              ASSERT_TRUE(scenes && !scenes.value().isEmpty());
              ASSERT_TRUE(console.Library().RecallScene(scenes.value().front()));
-         }, level},
+         },
+         level},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -365,7 +376,8 @@ TEST_F(EditorsTest, GatePresetSavedOnOneStripRecallsOnAnother) {
     QListWidget* list = dyn->GatePresets()->List();
     QStringList before;
     for (int r = 0; r < list->count(); ++r) before << list->item(r)->text();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
     ASSERT_EQ(list->count(), before.size() + 1) << "the saved preset is listed";
     int saved = -1;
     for (int r = 0; r < list->count(); ++r) {
@@ -382,7 +394,8 @@ TEST_F(EditorsTest, GatePresetSavedOnOneStripRecallsOnAnother) {
     EXPECT_EQ(In(5).gateThreshold, ch1.gateThreshold);
     EXPECT_EQ(In(5).gateAttack, ch1.gateAttack);
     EXPECT_EQ(In(5).gateRelease, ch1.gateRelease);
-    EXPECT_EQ(dyn->Knob(kCodeGateThreshold)->Position(), ch1.gateThreshold) << "the editor shows it";
+    EXPECT_EQ(dyn->Knob(kCodeGateThreshold)->Position(), ch1.gateThreshold)
+        << "the editor shows it";
     EXPECT_EQ(FramesOnceArrived(1), std::vector<std::string>{Frame('B', 6)});
     EXPECT_EQ(In(0).gateThreshold, ch1.gateThreshold);
 }
@@ -399,7 +412,13 @@ TEST_F(EditorsTest, EffectResetsAndTheDelayInputFader) {
         int firstParam;
     };
     const std::vector<Case> cases = {
-        {"reverb", kRevTime, fx->ResetReverb(), 'M', kReverbStrip, {45, 42, 50, 48, 9, 20000}, kRevDelay1},
+        {"reverb",
+         kRevTime,
+         fx->ResetReverb(),
+         'M',
+         kReverbStrip,
+         {45, 42, 50, 48, 9, 20000},
+         kRevDelay1},
         {"delay", kFeedback, fx->ResetDelay(), 'N', kDelayStrip, {133, 232, 38, 20000}, kPreDelay1},
     };
     for (const Case& c : cases) {
@@ -410,9 +429,11 @@ TEST_F(EditorsTest, EffectResetsAndTheDelayInputFader) {
         Click(c.reset);
         const auto& params = In(c.strip).effectParams;
         for (size_t k = 0; k < c.values.size(); ++k) {
-            EXPECT_EQ(params[static_cast<size_t>(c.firstParam) + k], c.values[k]) << "param " << c.firstParam + k;
+            EXPECT_EQ(params[static_cast<size_t>(c.firstParam) + k], c.values[k])
+                << "param " << c.firstParam + k;
         }
-        EXPECT_EQ(fx->Knob(c.param)->Position(), params[static_cast<size_t>(c.param)]) << "the knob is reloaded";
+        EXPECT_EQ(fx->Knob(c.param)->Position(), params[static_cast<size_t>(c.param)])
+            << "the knob is reloaded";
         EXPECT_EQ(FramesOnceArrived(1), std::vector<std::string>{Frame(c.letter, 0)});
     }
 
