@@ -159,6 +159,30 @@ TEST_F(EditorsTest, PeqGraphDragSendsOnceThePointHasRested) {
     EXPECT_EQ(frames.front(), Frame('G', 1, 2));
 }
 
+// One point dragged and let go, another taken before the first has rested: the first point's
+// frame must still reach the device.
+TEST_F(EditorsTest, PeqGraphDragOfAnotherPointStillSendsTheFirst) {
+    PeqEditor* peq = Open<PeqEditor>(EditorKind::Peq, 0);
+    ResponseGraphView* graph = peq->Graph();
+    const auto drag = [&](int index, QPoint by) {
+        QPoint from;
+        for (const GraphMarker& m : graph->Markers()) {
+            if (m.index == index) from = graph->MarkerCentre(m).toPoint();
+        }
+        QTest::mousePress(graph, Qt::LeftButton, {}, from);
+        QTest::mouseMove(graph, from + by / 2);
+        QTest::mouseMove(graph, from + by);
+        QTest::mouseRelease(graph, Qt::LeftButton, {}, from + by);
+    };
+    drag(1, QPoint(20, -25));
+    Pump(50);
+    drag(kHighPassPoint, QPoint(30, 0));
+    EXPECT_GT(In(0).hpfFrequency, 20);
+    FramesOnceArrived(2);
+    Pump(300);
+    EXPECT_EQ(mixer.Received(), (std::vector<std::string>{Frame('G', 1, 1), Frame('F', 1)}));
+}
+
 TEST_F(EditorsTest, FilterAndPolarityButtonsSendTheirBlocks) {
     PeqEditor* peq = Open<PeqEditor>(EditorKind::Peq, 4);
     struct Case {
