@@ -201,6 +201,10 @@ bool PeqActions::DragPoint(int input, int point, double hertz, double db) {
                  "PeqActions::DragPoint") {
         return false;
     }
+    // A point let go before it rested still owes the device its frame.
+    if (pendingDrag_ && (pendingDrag_->input != input || pendingDrag_->point != point)) {
+        SendPendingDrag();
+    }
     InputStrip& in = In(input);
     const int32_t frequency = std::clamp(FrequencyFromDrag(std::isfinite(hertz) ? hertz : 20.0), 20, 20000);
     if (ValidBand(point)) {
@@ -222,6 +226,11 @@ bool PeqActions::DragPoint(int input, int point, double hertz, double db) {
 
 void PeqActions::TimerTick() {
     if (!pendingDrag_ || Time().NowMs() - pendingDrag_->atMs <= kPeqDragRestMs) return;
+    SendPendingDrag();
+}
+
+void PeqActions::SendPendingDrag() {
+    if (!pendingDrag_) return;
     const PendingDrag drag = *pendingDrag_;
     pendingDrag_.reset();
     if (drag.point == kHighPassPoint || drag.point == kLowPassPoint) {

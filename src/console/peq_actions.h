@@ -41,6 +41,7 @@ public:
 private:
     void SendWholePeq(int input);
     void PropagateWholePeq(int input);
+    void SendPendingDrag();
 
     struct PeqStore {
         std::array<PeqBand, 4> bands;

@@ -14,8 +14,11 @@ constexpr int kTimerMs = 50;
 EditorPage::EditorPage(Console& console, EditorKind kind, QWidget* parent)
     : QWidget(parent), console_(console), kind_(kind) {
     setAutoFillBackground(false);
-    timer_.setInterval(kTimerMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    timer_ = console_.Time().MakeTimer([this] {
+        // Restarted first: a tick that closes the page stops it for good.
+        timer_->Start(kTimerMs);
+        Tick();
+    });
     connect(&console_, &Console::stripChanged, this, [this](int strip) {
         if (isVisible() && Concerns(strip)) Refresh();
     });
@@ -33,11 +36,11 @@ void EditorPage::Open(int index) {
     Refresh();
     show();
     raise();
-    timer_.start();
+    timer_->Start(kTimerMs);
 }
 
 void EditorPage::Close() {
-    timer_.stop();
+    timer_->Stop();
     hide();
 }
 

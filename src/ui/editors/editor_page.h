@@ -4,8 +4,8 @@
 // whenever its strip changes (a dump, a recall, a reset, a group step, typed entry).
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
+#include <memory>
 
 #include "console/console.h"
 
@@ -29,7 +29,7 @@ public:
     virtual void Relabel() = 0;
 
 protected:
-    // Called at every tick of the 50 ms timer while shown.
+    // Called every 50 ms of the console's clock while the page is open.
     virtual void Tick() {}
     // Whether a change of readout strip `strip` concerns this page.
     virtual bool Concerns(int strip) const;
@@ -44,7 +44,8 @@ protected:
 private:
     EditorKind kind_;
     int index_ = 0;
-    QTimer timer_;
+    // On the console's clock, so tests step it; one-shot, restarted at each tick.
+    std::unique_ptr<ClockTimer> timer_;
 };
 
 }  // namespace veldar::ui
