@@ -151,34 +151,34 @@
     <name>EditorWidgets</name>
     <message>
         <source>on</source>
-        <translation type="unfinished"></translation>
+        <translation>开</translation>
     </message>
     <message>
         <source>off</source>
-        <translation type="unfinished"></translation>
+        <translation>关</translation>
     </message>
 </context>
 <context>
     <name>GroupStore</name>
     <message>
         <source>The group set-up in %1 cannot be used (%2); the groups start empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 中的分组设置无法使用（%2）；分组从空开始。</translation>
     </message>
     <message>
         <source>The file is kept as %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>该文件保留为 %1。</translation>
     </message>
     <message>
         <source>it cannot be read</source>
-        <translation type="unfinished"></translation>
+        <translation>无法读取</translation>
     </message>
     <message>
         <source>it is too large</source>
-        <translation type="unfinished"></translation>
+        <translation>文件过大</translation>
     </message>
     <message>
         <source>it is not a group file</source>
-        <translation type="unfinished"></translation>
+        <translation>不是分组文件</translation>
     </message>
 </context>
 <context>
@@ -651,7 +651,7 @@
     </message>
     <message>
         <source>No preset ID is left after %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 之后没有可用的预设编号。</translation>
     </message>
 </context>
 <context>
@@ -674,11 +674,11 @@
     </message>
     <message>
         <source>%1 is not a scene file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 不是场景文件。</translation>
     </message>
     <message>
         <source>The scene file %1 is empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>场景文件 %1 是空的。</translation>
     </message>
 </context>
 <context>
@@ -700,15 +700,15 @@
     <name>veldar::LibraryActions</name>
     <message>
         <source>The scene file %1 holds %2 of %3 bytes; the settings past its end were kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>场景文件 %1 只有 %3 字节中的 %2 字节；其后的设置保持不变。</translation>
     </message>
     <message>
         <source>%1 more</source>
-        <translation type="unfinished"></translation>
+        <translation>另外 %1 项</translation>
     </message>
     <message>
         <source>%1 values of the scene were outside their ranges and were put into them: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>场景中有 %1 个值超出范围，已调整到范围内：%2</translation>
     </message>
 </context>
 <context>
@@ -746,19 +746,19 @@
     </message>
     <message>
         <source>Drag point 1 to set the threshold, point 2 to set the depth below it</source>
-        <translation type="unfinished"></translation>
+        <translation>拖动点1设置阀值，拖动点2设置阀值以下的深度</translation>
     </message>
     <message>
         <source>Drag the point to set the threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>拖动该点设置阀值</translation>
     </message>
     <message>
         <source>Noise gate</source>
-        <translation type="unfinished"></translation>
+        <translation>噪声门</translation>
     </message>
     <message>
         <source>Compressor</source>
-        <translation type="unfinished"></translation>
+        <translation>压缩器</translation>
     </message>
 </context>
 <context>
@@ -833,19 +833,19 @@
     </message>
     <message>
         <source>Input level meter</source>
-        <translation type="unfinished"></translation>
+        <translation>输入电平表</translation>
     </message>
     <message>
         <source>Output level meter</source>
-        <translation type="unfinished"></translation>
+        <translation>输出电平表</translation>
     </message>
     <message>
         <source>Reset the reverb to its defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>将混响复位为默认值</translation>
     </message>
     <message>
         <source>Reset the delay to its defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>将延时复位为默认值</translation>
     </message>
 </context>
 <context>
@@ -872,23 +872,23 @@
     </message>
     <message>
         <source>Graphic EQ</source>
-        <translation type="unfinished"></translation>
+        <translation>增益均衡</translation>
     </message>
     <message>
         <source>Set every band to 0 dB</source>
-        <translation type="unfinished"></translation>
+        <translation>将所有频段设为 0 dB</translation>
     </message>
     <message>
         <source>Drag a band&apos;s point to set its gain; double-click it for 0 dB</source>
-        <translation type="unfinished"></translation>
+        <translation>拖动频段点设置增益；双击恢复 0 dB</translation>
     </message>
     <message>
         <source>%1 Hz: %2 dB</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Hz：%2 dB</translation>
     </message>
     <message>
         <source>%1 Hz</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Hz</translation>
     </message>
 </context>
 <context>
@@ -911,54 +911,54 @@
     </message>
     <message>
         <source>IN</source>
-        <translation type="unfinished">输入</translation>
+        <translation>输入</translation>
     </message>
     <message>
         <source>THR</source>
-        <translation type="unfinished"></translation>
+        <translation>阀值</translation>
     </message>
     <message>
         <source>GR</source>
-        <translation type="unfinished">增益衰减</translation>
+        <translation>衰减</translation>
     </message>
     <message>
         <source>RATIO</source>
-        <translation type="unfinished"></translation>
+        <translation>比例</translation>
     </message>
     <message>
         <source>IN: output level before the limiter; THR: threshold; OUT: level after it; GR: gain reduction; RATIO: limiter ratio</source>
-        <translation type="unfinished"></translation>
+        <translation>输入：限幅前电平；阀值：阀值；输出：限幅后电平；衰减：增益衰减；比例：限幅比例</translation>
     </message>
     <message>
         <source>Drag the point to set the threshold</source>
-        <translation type="unfinished"></translation>
+        <translation>拖动该点设置阀值</translation>
     </message>
     <message>
         <source>Limiter</source>
-        <translation type="unfinished"></translation>
+        <translation>限幅器</translation>
     </message>
     <message>
         <source>Reset the limiter to its defaults</source>
-        <translation type="unfinished"></translation>
+        <translation>将限幅器复位为默认值</translation>
     </message>
 </context>
 <context>
     <name>veldar::ui::MeterBridgePanel</name>
     <message>
         <source>INPUTS</source>
-        <translation type="unfinished"></translation>
+        <translation>输入</translation>
     </message>
     <message>
         <source>OUTPUTS</source>
-        <translation type="unfinished"></translation>
+        <translation>输出</translation>
     </message>
     <message>
         <source>Input meter bridge</source>
-        <translation type="unfinished"></translation>
+        <translation>输入电平表桥</translation>
     </message>
     <message>
         <source>Output meter bridge</source>
-        <translation type="unfinished"></translation>
+        <translation>输出电平表桥</translation>
     </message>
 </context>
 <context>
@@ -1013,47 +1013,47 @@
     </message>
     <message>
         <source>Drag a numbered point to set its band&apos;s frequency and gain; H and L move the filters</source>
-        <translation type="unfinished"></translation>
+        <translation>拖动编号点设置该频段的频率和增益；H 和 L 移动滤波器</translation>
     </message>
     <message>
         <source>Polarity invert</source>
-        <translation type="unfinished"></translation>
+        <translation>极性反转</translation>
     </message>
     <message>
         <source>Bypass bands 1-4 and the filters</source>
-        <translation type="unfinished"></translation>
+        <translation>直通频段1-4和滤波器</translation>
     </message>
     <message>
         <source>Reset bands 1-4 and the filters to flat</source>
-        <translation type="unfinished"></translation>
+        <translation>将频段1-4和滤波器复位为平直</translation>
     </message>
     <message>
         <source>Band 1 as a low shelf</source>
-        <translation type="unfinished"></translation>
+        <translation>频段1用作低架</translation>
     </message>
     <message>
         <source>Band 4 as a high shelf</source>
-        <translation type="unfinished"></translation>
+        <translation>频段4用作高架</translation>
     </message>
     <message>
         <source>High-pass filter</source>
-        <translation type="unfinished"></translation>
+        <translation>高通滤波器</translation>
     </message>
     <message>
         <source>Low-pass filter</source>
-        <translation type="unfinished"></translation>
+        <translation>低通滤波器</translation>
     </message>
     <message>
         <source>High-pass slope: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>高通斜率：%1</translation>
     </message>
     <message>
         <source>Low-pass slope: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>低通斜率：%1</translation>
     </message>
     <message>
         <source>Band %1 %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>频段%1 %2：%3</translation>
     </message>
 </context>
 <context>
@@ -1072,15 +1072,15 @@
     </message>
     <message>
         <source>%1 presets</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 预设</translation>
     </message>
     <message>
         <source>Save this strip&apos;s settings as a new preset</source>
-        <translation type="unfinished"></translation>
+        <translation>将本通道的设置保存为新预设</translation>
     </message>
     <message>
         <source>%1: click to recall, rename or delete</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：单击可调用、重命名或删除</translation>
     </message>
 </context>
 <context>
