@@ -322,6 +322,29 @@ void Recompute(ResponseGraph& graph) noexcept {
     }
 }
 
+namespace {
+bool SameBand(const ResponseBand& a, const ResponseBand& b) {
+    return a.kind == b.kind && a.shape == b.shape && a.frequency == b.frequency && a.gain == b.gain &&
+           a.q == b.q && a.enabled == b.enabled;
+}
+}  // namespace
+
+void RecomputeChanged(ResponseGraph& graph, const ResponseGraph& before) noexcept {
+    graph.sum.fill(0);
+    const int count = std::clamp(graph.bandCount, 0, kMaxResponseBands);
+    const int known = std::clamp(before.bandCount, 0, kMaxResponseBands);
+    for (int b = 0; b < count; ++b) {
+        ResponseBand& band = graph.bands[static_cast<std::size_t>(b)];
+        const ResponseBand& old = before.bands[static_cast<std::size_t>(b)];
+        if (b < known && SameBand(band, old)) {
+            band.curve = old.curve;
+        } else {
+            BandResponse(band);
+        }
+        for (std::size_t i = 0; i < kGridPointCount; ++i) graph.sum[i] += band.curve[i];
+    }
+}
+
 void LoadInputEqGraph(ResponseGraph& graph, const InputStrip& strip, int inputIndex) {
     for (std::size_t b = 0; b < 4; ++b) graph.bands[b] = EqBand(strip.peqBands[b]);
     graph.bandCount = 4;

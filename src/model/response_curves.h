@@ -80,6 +80,9 @@ static_assert(std::is_trivially_copyable_v<ResponseGraph>);
 
 // Fills every band's curve and the sum. Runs on every paint of a graph.
 void Recompute(ResponseGraph& graph) noexcept;
+// The same, computing only the bands whose values differ from `before` (whose curves are
+// current); a graphic EQ sweep changes one band of 31 at a time.
+void RecomputeChanged(ResponseGraph& graph, const ResponseGraph& before) noexcept;
 
 // The graph of an input strip's equaliser: parametric bands 1 to 4 and, on channels 1 to 12,
 // the high-pass and low-pass filters. Axes are left as they are.

@@ -335,3 +335,30 @@ TEST(ResponseRecompute, ResetStripsDrawFlat) {
 
 }  // namespace
 }  // namespace veldar
+
+namespace veldar {
+namespace {
+
+// Recomputing only the changed bands gives what a full recompute gives.
+TEST(ResponseCurves, RecomputingChangedBandsMatchesAFullRecompute) {
+    OutputStrip strip{};
+    for (size_t b = 0; b < kGeqBandCount; ++b) {
+        strip.geqBands[b] = {kGeqFrequencies[b], static_cast<int32_t>(150 + (b * 37) % 120 - 60), 10, {}, 0};
+    }
+    ResponseGraph before{};
+    LoadGraphicEqGraph(before, strip);
+    Recompute(before);
+    strip.geqBands[7].gain = 290;
+    strip.geqBands[30].gain = 10;
+    ResponseGraph full = before;
+    LoadGraphicEqGraph(full, strip);
+    Recompute(full);
+    ResponseGraph changed = before;
+    LoadGraphicEqGraph(changed, strip);
+    RecomputeChanged(changed, before);
+    for (size_t i = 0; i < kGridPointCount; ++i) EXPECT_DOUBLE_EQ(changed.sum[i], full.sum[i]) << i;
+    EXPECT_EQ(changed.bands[7].curve, full.bands[7].curve);
+}
+
+}  // namespace
+}  // namespace veldar

@@ -30,7 +30,10 @@ void SkinSlider::SetRange(int minimum, int maximum) {
 }
 
 void SkinSlider::SetPosition(int position) {
-    position_ = std::clamp(position, minimum_, maximum_);
+    const int clamped = std::clamp(position, minimum_, maximum_);
+    // Views refresh every control of a page on each change: only a moved one repaints.
+    if (clamped == position_) return;
+    position_ = clamped;
     update();
 }
 

@@ -157,7 +157,7 @@ void GeqEditor::Refresh() {
     SetActionTip(reset_, tr("Set every band to 0 dB"));
     ResponseGraph graph = graph_->Graph();
     LoadGraphicEqGraph(graph, out);
-    Recompute(graph);
+    RecomputeChanged(graph, graph_->Graph());
     graph_->SetGraph(graph);
     std::vector<GraphMarker> markers;
     for (int b = 0; b < kGeqBandCount; ++b) {

@@ -162,15 +162,13 @@ void ResponseGraphView::SweepTo(const QPointF& point) {
     setGain(nearest, point.y());
 }
 
-void ResponseGraphView::paintEvent(QPaintEvent*) {
+void ResponseGraphView::PaintBackground(QPainter& painter) const {
     const Skin& skin = CurrentSkin();
     const ResponseAxes& axes = graph_.axes;
-    QPainter painter(this);
     painter.fillRect(rect(), skin.graphBackground);
     const GraphRect& p = axes.plot;
     const QRectF plot(p.left, p.top, p.Width(), p.Height());
     painter.fillRect(plot, skin.graphPlot);
-
     const GraphGrid grid = ResponseGrid(axes);
     const double zeroY = GainToY(axes, 0);
     for (const GridLine& line : grid.lines) {
@@ -198,16 +196,46 @@ void ResponseGraphView::paintEvent(QPaintEvent*) {
         }
     }
 
+}
+
+void ResponseGraphView::paintEvent(QPaintEvent*) {
+    const Skin& skin = CurrentSkin();
+    const ResponseAxes& axes = graph_.axes;
+    QPainter painter(this);
+    const GraphRect& p = axes.plot;
+    const QRectF plot(p.left, p.top, p.Width(), p.Height());
+
+    // Grid and labels change with the size and the band names only: drawn once, then copied,
+    // so a DRAW sweep repaints just the curves and the points.
+    std::vector<double> labelXs;
+    if (!bandLabels_.isEmpty()) {
+        for (int b = 0; b < graph_.bandCount; ++b) labelXs.push_back(graph_.bands[static_cast<size_t>(b)].frequency);
+    }
+    const qreal ratio = devicePixelRatioF();
+    if (background_.isNull() || background_.size() != size() * ratio || backgroundLabels_ != bandLabels_ ||
+        backgroundLabelXs_ != labelXs) {
+        background_ = QPixmap(size() * ratio);
+        background_.setDevicePixelRatio(ratio);
+        QPainter cache(&background_);
+        PaintBackground(cache);
+        backgroundLabels_ = bandLabels_;
+        backgroundLabelXs_ = std::move(labelXs);
+    }
+    painter.drawPixmap(0, 0, background_);
+
     // Curves: one antialiased polyline per band, the sum on top, clipped to the plot.
     painter.save();
     painter.setClipRect(plot.adjusted(-1, -1, 1, 1));
     painter.setRenderHint(QPainter::Antialiasing);
     std::array<QPointF, kGridPointCount> points;
+    // The grid's x positions hold until the plot moves.
+    if (gridXPlot_.left != p.left || gridXPlot_.right != p.right || gridXValid_ != axes.logFrequency + 1) {
+        for (size_t k = 0; k < kGridPointCount; ++k) gridX_[k] = FrequencyToX(axes, kResponseGrid[k]);
+        gridXPlot_ = p;
+        gridXValid_ = axes.logFrequency + 1;
+    }
     auto polyline = [&](const ResponseCurve& curve, const QPen& pen) {
-        for (int i = 0; i < kGridPointCount; ++i) {
-            const size_t k = static_cast<size_t>(i);
-            points[k] = QPointF(FrequencyToX(axes, kResponseGrid[k]), GainToY(axes, curve[k]));
-        }
+        for (size_t k = 0; k < kGridPointCount; ++k) points[k] = QPointF(gridX_[k], GainToY(axes, curve[k]));
         painter.setPen(pen);
         painter.drawPolyline(points.data(), kGridPointCount);
     };
@@ -215,7 +243,10 @@ void ResponseGraphView::paintEvent(QPaintEvent*) {
     for (int b = 0; b < bandCount; ++b) {
         const ResponseBand& band = graph_.bands[static_cast<size_t>(b)];
         if (band.kind < kBandEq || band.kind > kBandLowPass) continue;
-        polyline(band.curve, QPen(skin.graphBands[static_cast<size_t>(b) % skin.graphBands.size()], 1.2));
+        // A flat band draws nothing but the zero line: on a graphic EQ most of them are.
+        if (std::all_of(band.curve.begin(), band.curve.end(), [](double db) { return std::abs(db) < 0.01; })) continue;
+        // One-pixel pens take the rasteriser's fast path; the sum stays bold.
+        polyline(band.curve, QPen(skin.graphBands[static_cast<size_t>(b) % skin.graphBands.size()], 1));
     }
     if (bandCount > 0) polyline(graph_.sum, QPen(skin.graphSum, 2));
     painter.restore();

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QStringList>
+#include <QPixmap>
 #include <QWidget>
+#include <array>
 #include <vector>
 
 #include "model/response_curves.h"
@@ -55,6 +57,7 @@ protected:
 
 private:
     void FitToWidget();
+    void PaintBackground(class QPainter& painter) const;
     std::vector<QPointF> Centres() const;
     void DragMarkerTo(const QPointF& point);
     void SweepTo(const QPointF& point);
@@ -62,6 +65,12 @@ private:
     ResponseGraph graph_{};
     std::vector<GraphMarker> markers_;
     QStringList bandLabels_;
+    QPixmap background_;  // grid and labels for the current size
+    std::array<double, kGridPointCount> gridX_{};
+    GraphRect gridXPlot_{};
+    int gridXValid_ = 0;
+    QStringList backgroundLabels_;
+    std::vector<double> backgroundLabelXs_;
     int selected_ = -1;
     bool sweep_ = false;
     int dragging_ = -1;  // position in markers_
