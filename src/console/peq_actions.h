@@ -35,6 +35,8 @@ public:
     bool DragPoint(int input, int point, double hertz, double db);
     // The editor's 50 ms timer: sends a pending drag once it has rested 200 ms.
     void TimerTick();
+    // Sends a drag's frame now, rested or not (the editor is closing).
+    void FlushDrag() { SendPendingDrag(); }
     // The state was replaced (dump, scene, reset): stores and pending drags no longer apply.
     void Forget();
 

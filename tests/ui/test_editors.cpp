@@ -183,6 +183,26 @@ TEST_F(EditorsTest, PeqGraphDragOfAnotherPointStillSendsTheFirst) {
     EXPECT_EQ(mixer.Received(), (std::vector<std::string>{Frame('G', 1, 1), Frame('F', 1)}));
 }
 
+// The editor closed (another page opened) before the dragged point rested: its frame still goes.
+TEST_F(EditorsTest, ClosingThePeqEditorSendsAnUnrestedDrag) {
+    PeqEditor* peq = Open<PeqEditor>(EditorKind::Peq, 0);
+    ResponseGraphView* graph = peq->Graph();
+    QPoint from;
+    for (const GraphMarker& m : graph->Markers()) {
+        if (m.index == 3) from = graph->MarkerCentre(m).toPoint();
+    }
+    QTest::mousePress(graph, Qt::LeftButton, {}, from);
+    QTest::mouseMove(graph, from + QPoint(10, -15));
+    QTest::mouseMove(graph, from + QPoint(20, -30));
+    QTest::mouseRelease(graph, Qt::LeftButton, {}, from + QPoint(20, -30));
+    Pump(50);
+    EXPECT_TRUE(mixer.Received().empty());
+    window.OpenEditor(EditorKind::Dynamics, 0);
+    FramesOnceArrived(1);
+    Pump(300);
+    EXPECT_EQ(mixer.Received(), std::vector<std::string>{Frame('G', 1, 3)});
+}
+
 TEST_F(EditorsTest, FilterAndPolarityButtonsSendTheirBlocks) {
     PeqEditor* peq = Open<PeqEditor>(EditorKind::Peq, 4);
     struct Case {

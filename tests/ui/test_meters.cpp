@@ -15,7 +15,6 @@
 #include "ui/main/strip_widgets.h"
 #include "ui/meters/bar_chart.h"
 #include "ui/meters/meter_bridge.h"
-#include "ui/meters/meter_bridge_panel.h"
 #include "ui/meters/meter_feed.h"
 #include "ui/meters/response_graph_view.h"
 #include "ui/meters/transfer_graph_view.h"
@@ -301,35 +300,6 @@ TEST(MeterFeed, OutputsShowTwoMetersMainItsTwoSidesABusItsOneLevelTwice) {
         EXPECT_EQ(pair.left, c.left) << c.output;
         EXPECT_EQ(pair.right, c.right) << c.output;
     }
-}
-
-TEST(MeterFeed, BridgesTakeTheInputStripsAndTheBusesFromAux1On) {
-    MixerState state{};
-    for (int i = 0; i < kInputStripCount; ++i) state.inputs[size_t(i)].meter = i * 5;  // 0..85
-    state.inputs[2].meter = -5;
-    for (int o = 0; o < kOutputStripCount; ++o) state.outputs[size_t(o)].meter = 60 + o;
-    MeterBridgePanel panel;
-    panel.Feed(state);
-    MeterBridge* in = panel.Inputs();
-    ASSERT_EQ(in->Count(), 14);
-    EXPECT_EQ(in->Level(0), 0);
-    EXPECT_EQ(in->Level(1), 5);
-    EXPECT_EQ(in->Level(2), 0);   // a negative word reads empty
-    EXPECT_EQ(in->Level(13), 65);
-    state.inputs[13].meter = 200;
-    panel.Feed(state);
-    EXPECT_EQ(in->Level(13), 70);  // and one above the scale full
-    MeterBridge* out = panel.Outputs();
-    ASSERT_EQ(out->Count(), 8);
-    EXPECT_EQ(out->Level(0), 62);  // AUX 1 is output index 2
-    EXPECT_EQ(out->Level(7), 69);
-
-    state.inputs[0].stripName = {};
-    SetNameText(state.inputs[0].stripName, "KICK");
-    panel.SetNames(state);
-    EXPECT_EQ(in->Labels().value(0), "KICK");
-    EXPECT_EQ(in->Labels().size(), 14);
-    EXPECT_EQ(out->Labels().size(), 8);
 }
 
 TEST(MeterFeed, LimiterBarsFollowTheLevelThroughTheLimiter) {

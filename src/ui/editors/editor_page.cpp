@@ -40,6 +40,7 @@ void EditorPage::Open(int index) {
 }
 
 void EditorPage::Close() {
+    if (isVisible()) Closing();
     timer_->Stop();
     hide();
 }

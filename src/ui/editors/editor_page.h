@@ -34,6 +34,8 @@ protected:
     // Whether a change of readout strip `strip` concerns this page.
     virtual bool Concerns(int strip) const;
     virtual void Opened() {}
+    // Called as the page hides, before its timer stops.
+    virtual void Closing() {}
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // The readout number of the page's strip.

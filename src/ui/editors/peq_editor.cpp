@@ -171,6 +171,8 @@ void PeqEditor::Opened() { presets_->SetStrip(Index()); presets_->Reload(); }
 
 void PeqEditor::Tick() { console_.Peq().TimerTick(); }
 
+void PeqEditor::Closing() { console_.Peq().FlushDrag(); }
+
 void PeqEditor::Relabel() {
     title_->setText(tr("PEQ") + QStringLiteral("  ") +
                     QString::fromStdString(NameText(console_.State().inputs[static_cast<size_t>(Index())].stripName)));

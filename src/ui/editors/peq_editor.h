@@ -38,6 +38,8 @@ public:
 
 protected:
     void Tick() override;
+    // A drag that has not rested yet still reaches the mixer.
+    void Closing() override;
     void Opened() override;
 
 private:

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "model/transfer_curves.h"
-#include "ui/meters/meter_bridge.h"
 
 namespace veldar::ui {
 
@@ -38,21 +37,6 @@ LimiterMeterLevels LimiterMeters(const MixerState& state, int output) {
         levels.reduction = std::clamp(2 * (inDb + makeupDb - outDb), 0.0, 120.0);
     }
     return levels;
-}
-
-void FeedBridges(const MixerState& state, MeterBridge* inputs, MeterBridge* outputs) {
-    if (inputs) {
-        const int count = std::min(inputs->Count(), kInputStripCount);
-        for (int i = 0; i < count; ++i) inputs->SetLevel(i, MeterStep(state.inputs[static_cast<size_t>(i)].meter));
-        inputs->Refresh();
-    }
-    if (outputs) {
-        const int count = std::min(outputs->Count(), kOutputStripCount - 2);
-        for (int i = 0; i < count; ++i) {
-            outputs->SetLevel(i, MeterStep(state.outputs[static_cast<size_t>(i + 2)].meter));
-        }
-        outputs->Refresh();
-    }
 }
 
 }  // namespace veldar::ui

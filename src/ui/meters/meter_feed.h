@@ -8,7 +8,6 @@
 
 namespace veldar::ui {
 
-class MeterBridge;
 
 inline constexpr int kMeterTop = 70;
 
@@ -35,9 +34,5 @@ struct LimiterMeterLevels {
 };
 LimiterMeterLevels LimiterMeters(const MixerState& state, int output);
 
-// Input bridge: one meter per input-side strip (the 14 channels and effect strips, as many as
-// the bridge holds). Output bridge: the slots from AUX 1 on (output index 2 ...). Both are
-// repainted once.
-void FeedBridges(const MixerState& state, MeterBridge* inputs, MeterBridge* outputs);
 
 }  // namespace veldar::ui
