@@ -21,6 +21,7 @@
 
 #include "console/control_codes.h"
 #include "console/dynamics_actions.h"
+#include "console/editor_kind.h"
 #include "console/effect_actions.h"
 #include "console/geq_actions.h"
 #include "console/limiter_actions.h"
@@ -56,8 +57,6 @@ struct Readout {
     QString frequency;  // the frequency box, for the parametric graph points
 };
 
-// The processing editors: four on an input strip, two on an output strip.
-enum class EditorKind { Dynamics, Peq, Effects, Sends, Limiter, GraphicEq };
 
 class Console : public QObject {
     Q_OBJECT

@@ -407,7 +407,7 @@ TEST_F(MainWindowTest, EditorButtonsOpenTheirEditorsBesideTheSelectedStrips) {
     Click(window.InputStrip(2)->DynamicsButton());
     ASSERT_EQ(requested.count(), 1);
     EXPECT_EQ(requested[0][0].toInt(), 2);
-    EXPECT_EQ(requested[0][1].toInt(), 1);
+    EXPECT_EQ(requested[0][1].value<EditorKind>(), EditorKind::Dynamics);
     EXPECT_EQ(window.CurrentViewMode(), MainWindow::kInputEditorView);
     const int w = window.StripWidth();
     EXPECT_EQ(window.SelectedInputStrip()->Strip(), 2);

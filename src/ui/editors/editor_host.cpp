@@ -11,36 +11,6 @@
 
 namespace veldar::ui {
 
-std::optional<EditorKind> InputEditorKind(int button) {
-    switch (button) {
-        case 1: return EditorKind::Dynamics;
-        case 2: return EditorKind::Peq;
-        case 3: return EditorKind::Effects;
-        case 4: return EditorKind::Sends;
-        default: return std::nullopt;
-    }
-}
-
-std::optional<EditorKind> OutputEditorKind(int button) {
-    switch (button) {
-        case 1: return EditorKind::Limiter;
-        case 2: return EditorKind::GraphicEq;
-        default: return std::nullopt;
-    }
-}
-
-int EditorButton(EditorKind kind) {
-    switch (kind) {
-        case EditorKind::Dynamics:
-        case EditorKind::Limiter: return 1;
-        case EditorKind::Peq:
-        case EditorKind::GraphicEq: return 2;
-        case EditorKind::Effects: return 3;
-        case EditorKind::Sends: return 4;
-    }
-    return 0;
-}
-
 std::optional<EditorTarget> ParseEditorTarget(const QString& text, QString* error) {
     const auto fail = [error](const QString& why) -> std::optional<EditorTarget> {
         if (error) *error = why;

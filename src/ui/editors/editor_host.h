@@ -1,6 +1,4 @@
-// The six editor pages of the main window and which one is shown where. The strips number the
-// editors of an input 1-4 (dynamics, PEQ, effects, sends) and of an output 1-2 (limiter,
-// graphic EQ).
+// The six editor pages of the main window and which one is shown where.
 #pragma once
 
 #include <QObject>
@@ -17,12 +15,6 @@ namespace veldar::ui {
 
 class EditorPage;
 
-std::optional<EditorKind> InputEditorKind(int button);
-std::optional<EditorKind> OutputEditorKind(int button);
-int EditorButton(EditorKind kind);
-inline bool IsOutputEditor(EditorKind kind) {
-    return kind == EditorKind::Limiter || kind == EditorKind::GraphicEq;
-}
 
 // "peq:3", "limiter:1": an editor and the channel (1-14) or output (1-10, 1 being MAIN) it
 // opens on, as `veldar --open` takes it. nullopt, with the reason in `error`, when malformed.

@@ -143,7 +143,7 @@ void MainWindow::BuildStrips() {
         connect(strip, &StripWidget::rowDragStarted, this, &MainWindow::DragStarted);
         connect(strip, &StripWidget::rowDragged, this, &MainWindow::Dragged);
         connect(strip, &StripWidget::rowDragReleased, canvas_, qOverload<>(&QWidget::update));
-        connect(strip, &StripWidget::editorRequested, this, [this](int s, int kind) {
+        connect(strip, &StripWidget::editorRequested, this, [this](int s, EditorKind kind) {
             if (!editorsAvailable_) return;
             // The editor opens with the window at its origin.
             ScrollHome();
@@ -405,7 +405,7 @@ void MainWindow::ToggleOverlay(Overlay overlay) {
     }
 }
 
-void MainWindow::ShowInputEditor(int input, int kind) {
+void MainWindow::ShowInputEditor(int input, EditorKind kind) {
     if (!IsInputStrip(input)) return;
     viewMode_ = kInputEditorView;
     overlay_ = kNoOverlay;
@@ -423,11 +423,11 @@ void MainWindow::ShowInputEditor(int input, int kind) {
     editorArea_ = QRect(stripWidth_ + kStripGap, kStripTop, ShownOutputX(stripWidth_) - stripWidth_ - 2 * kStripGap,
                         stripHeight_);
     editorKind_ = kind;
-    if (const auto page = InputEditorKind(kind)) editors_->Show(*page, input, editorArea_);
+    if (!IsOutputEditor(kind)) editors_->Show(kind, input, editorArea_);
     PlaceSide();
 }
 
-void MainWindow::ShowOutputEditor(int output, int kind) {
+void MainWindow::ShowOutputEditor(int output, EditorKind kind) {
     if (output < 0 || output >= kOutputStripCount) return;
     viewMode_ = kOutputEditorView;
     overlay_ = kNoOverlay;
@@ -440,16 +440,16 @@ void MainWindow::ShowOutputEditor(int output, int kind) {
     // The output editors take the width of eight strips.
     editorArea_ = QRect(0, kStripTop, ShownOutputX(stripWidth_) - kStripGap, stripHeight_);
     editorKind_ = kind;
-    if (const auto page = OutputEditorKind(kind)) editors_->Show(*page, output, editorArea_);
+    if (IsOutputEditor(kind)) editors_->Show(kind, output, editorArea_);
     PlaceSide();
 }
 
 void MainWindow::OpenEditor(EditorKind kind, int index) {
     ScrollHome();
     if (IsOutputEditor(kind)) {
-        ShowOutputEditor(index, EditorButton(kind));
+        ShowOutputEditor(index, kind);
     } else {
-        ShowInputEditor(index, EditorButton(kind));
+        ShowInputEditor(index, kind);
     }
 }
 

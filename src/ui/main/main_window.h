@@ -50,8 +50,8 @@ public:
     // View group 1-4, or 0 to go back to the current page.
     void ShowViewGroup(int group);
     // The selected strips beside an editor's place; `kind` as the strip buttons number them.
-    void ShowInputEditor(int input, int kind);
-    void ShowOutputEditor(int output, int kind);
+    void ShowInputEditor(int input, EditorKind kind);
+    void ShowOutputEditor(int output, EditorKind kind);
     // An editor on an input or output index, as `veldar --open` asks for it.
     void OpenEditor(EditorKind kind, int index);
     EditorHost* Editors() const { return editors_; }
@@ -72,7 +72,7 @@ public:
     int RowOffset() const { return rowOffset_; }
     // Where an editor goes in the editor views, and which editor kind was asked for.
     QRect EditorArea() const { return editorArea_; }
-    int CurrentEditorKind() const { return editorKind_; }
+    EditorKind CurrentEditorKind() const { return editorKind_; }
 
     // The window's pieces, for tests and for the editors that come later.
     InputStripWidget* InputStrip(int input) const { return inputs_[static_cast<size_t>(input)]; }
@@ -107,7 +107,7 @@ signals:
     void languageRequested(veldar::Language language);
     void aboutRequested();
     // An editor button of a strip, while editors are available.
-    void editorRequested(int strip, int kind);
+    void editorRequested(int strip, veldar::EditorKind kind);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -168,7 +168,7 @@ private:
     bool editorsAvailable_ = false;
     QRect editorArea_;
     EditorHost* editors_ = nullptr;
-    int editorKind_ = 0;
+    EditorKind editorKind_ = EditorKind::Dynamics;
     bool closeStarted_ = false;
     bool closeDone_ = false;
     QTimer meterFrame_;

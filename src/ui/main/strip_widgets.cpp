@@ -216,9 +216,9 @@ InputStripWidget::InputStripWidget(Console& console, int input, QWidget* parent)
     effect_->setObjectName(QStringLiteral("effect"));
     matrix_ = new SkinButton(QString(), this);
     matrix_->setObjectName(QStringLiteral("matrix"));
-    connect(dynamics_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, 1); });
-    connect(effect_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, 3); });
-    connect(matrix_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, 4); });
+    connect(dynamics_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, EditorKind::Dynamics); });
+    connect(effect_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, EditorKind::Effects); });
+    connect(matrix_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, EditorKind::Sends); });
 
     phantom_ = new SkinButton(QString(), this);
     phantom_->setObjectName(QStringLiteral("phantom"));
@@ -273,7 +273,7 @@ void InputStripWidget::SetEditorsAvailable(bool available) {
 bool InputStripWidget::eventFilter(QObject* watched, QEvent* event) {
     // The small curve opens the parametric EQ editor.
     if (watched == curve_ && event->type() == QEvent::MouseButtonPress && editorsAvailable_) {
-        emit editorRequested(strip_, 2);
+        emit editorRequested(strip_, EditorKind::Peq);
         return true;
     }
     return StripWidget::eventFilter(watched, event);
@@ -380,8 +380,8 @@ OutputStripWidget::OutputStripWidget(Console& console, int output, QWidget* pare
     limiter_->setObjectName(QStringLiteral("limiter"));
     graphicEq_ = new SkinButton(QString(), this);
     graphicEq_->setObjectName(QStringLiteral("graphicEq"));
-    connect(limiter_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, 1); });
-    connect(graphicEq_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, 2); });
+    connect(limiter_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, EditorKind::Limiter); });
+    connect(graphicEq_, &SkinButton::clicked, this, [this] { emit editorRequested(strip_, EditorKind::GraphicEq); });
 
     pickup_ = new SkinDropDown(this);
     pickup_->setObjectName(QStringLiteral("pickup"));

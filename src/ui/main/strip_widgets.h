@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "console/editor_kind.h"
 #include "model/mixer_state.h"
 
 namespace veldar {
@@ -55,8 +56,8 @@ signals:
     void rowDragStarted(int globalX);
     void rowDragged(int globalX);
     void rowDragReleased();
-    // An editor button: the editor kind of that strip (1-4 inputs, 1-2 outputs).
-    void editorRequested(int strip, int kind);
+    // An editor button of the strip.
+    void editorRequested(int strip, veldar::EditorKind kind);
 
 protected:
     void changeEvent(QEvent* event) override;
