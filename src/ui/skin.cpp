@@ -34,4 +34,11 @@ void PaintPanel(QWidget& panel) {
     painter.drawRect(panel.rect().adjusted(0, 0, -1, -1));
 }
 
+void PaintPanel(QPainter& painter, const QRect& rect) {
+    const Skin& skin = CurrentSkin();
+    painter.fillRect(rect, skin.panel);
+    painter.setPen(skin.border);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+}
+
 }  // namespace veldar::ui

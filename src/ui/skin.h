@@ -108,6 +108,8 @@ struct Skin {
 };
 
 const Skin& CurrentSkin();
+// A panel's face and its one-pixel border.
+void PaintPanel(class QPainter& painter, const QRect& rect);
 
 // The background and frame every overlay panel draws.
 void PaintPanel(QWidget& panel);

@@ -45,7 +45,11 @@ void EditorPage::Close() {
     hide();
 }
 
-bool EditorPage::Concerns(int strip) const { return strip == Strip(); }
+bool EditorPage::Concerns(int strip) const {
+    // MAIN's two sides move together: a change on either concerns an editor on either.
+    const bool mainSide = ForOutputs() && Index() <= 1;
+    return strip == Strip() || (mainSide && (strip == kFirstOutputStrip || strip == kFirstOutputStrip + 1));
+}
 
 void EditorPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Relabel();
@@ -54,10 +58,7 @@ void EditorPage::changeEvent(QEvent* event) {
 
 void EditorPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const Skin& skin = CurrentSkin();
-    painter.fillRect(rect(), skin.panel);
-    painter.setPen(skin.border);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    PaintPanel(painter, rect());
 }
 
 }  // namespace veldar::ui

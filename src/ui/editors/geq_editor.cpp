@@ -120,10 +120,6 @@ GeqEditor::GeqEditor(Console& console, QWidget* parent) : EditorPage(console, Ed
     Relabel();
 }
 
-bool GeqEditor::Concerns(int strip) const {
-    return strip == Strip() || (Index() <= 1 && (strip == kFirstOutputStrip || strip == kFirstOutputStrip + 1));
-}
-
 void GeqEditor::Opened() {
     presets_->SetStrip(Index());
     presets_->Reload();

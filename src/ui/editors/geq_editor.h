@@ -35,7 +35,6 @@ public:
 
 protected:
     void Opened() override;
-    bool Concerns(int strip) const override;
 
 private:
     QLabel* title_;

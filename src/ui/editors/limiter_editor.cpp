@@ -101,10 +101,6 @@ LimiterEditor::LimiterEditor(Console& console, QWidget* parent)
     Relabel();
 }
 
-bool LimiterEditor::Concerns(int strip) const {
-    return strip == Strip() || (Index() <= 1 && (strip == kFirstOutputStrip || strip == kFirstOutputStrip + 1));
-}
-
 void LimiterEditor::Opened() {
     presets_->SetStrip(Index());
     presets_->Reload();

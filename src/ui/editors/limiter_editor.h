@@ -34,8 +34,6 @@ public:
 
 protected:
     void Opened() override;
-    // MAIN's two sides move together.
-    bool Concerns(int strip) const override;
 
 private:
     QLabel* title_;

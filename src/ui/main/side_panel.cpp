@@ -175,10 +175,7 @@ void SidePanel::LayoutControls() {
 
 void SidePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const Skin& skin = CurrentSkin();
-    painter.fillRect(rect(), skin.panel);
-    painter.setPen(skin.border);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    PaintPanel(painter, rect());
 }
 
 }  // namespace veldar::ui
