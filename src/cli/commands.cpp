@@ -385,9 +385,17 @@ int Type(const Invocation& inv) {
     const auto code = strip ? inv.Whole("CODE", inv.args[2], 1, kHighestControlCode) : std::nullopt;
     if (!strip || !code) return inv.UsageError();
     Console& console = inv.console();
+    const auto control = DescribeControl(console.State(), *strip, *code);
+    if (!control) {
+        inv.err << "veldarctl: strip " << *strip << " has no control code " << *code << Qt::endl;
+        return kFailed;
+    }
+    if (!CheckTyped(control->scale, inv.args[3].toStdString())) {
+        inv.err << "veldarctl: not a value for " << ControlLabel(*control) << ": " << inv.args[3] << Qt::endl;
+        return kUsage;
+    }
     if (inv.hasDevice && !inv.session.ConnectDevice()) return kFailed;
     if (!console.TypeEntry(*strip, *code, inv.args[3])) {
-        inv.err << "veldarctl: strip " << *strip << " has no control code " << *code << Qt::endl;
         if (inv.hasDevice) inv.session.Finish();
         return kFailed;
     }

@@ -184,13 +184,18 @@ bool Console::TypeValue(const QString& text, bool frequencyBox) {
 bool Console::TypeEntry(int strip, int code, const QString& text, bool frequencyBox) {
     auto control = DescribeControl(state_, strip, code);
     if (!control) return false;
-    const std::string typed = text.toStdString();
+    if (frequencyBox && !control->graphPoint) return false;
+    // Text that is no value changes nothing: a typo must not move a level during a show.
+    const auto typed = CheckTyped(frequencyBox ? Scale::Frequency : control->scale, text.toStdString());
+    if (!typed) {
+        emit message(tr("Not a value for %1: %2").arg(ControlLabel(*control), text), QString());
+        return false;
+    }
     if (frequencyBox) {
-        if (!control->graphPoint) return false;
         In(strip).peqBands[static_cast<size_t>(control->band - 1)].frequency =
-            FromTyped(Scale::Frequency, typed);
+            FromTyped(Scale::Frequency, *typed);
     } else {
-        const int32_t raw = FromTyped(control->scale, typed, control->preampMaximum);
+        const int32_t raw = FromTyped(control->scale, *typed, control->preampMaximum);
         *control->field = raw;
         if (control->mirror) *control->mirror = raw;
     }

@@ -106,7 +106,8 @@ public:
     void UpdateReadout();
     // Typed entry on the selected control; the frequency box when `frequencyBox`.
     bool TypeValue(const QString& text, bool frequencyBox = false);
-    // Typed entry on any strip and control code; false when the strip has no such code.
+    // Typed entry on any strip and control code; false when the strip has no such code, or
+    // (with a message) when the text is no value for it.
     bool TypeEntry(int strip, int code, const QString& text, bool frequencyBox = false);
 
     // The controls, one action class per area. Every action checks its arguments: a strip,

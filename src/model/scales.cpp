@@ -1,5 +1,9 @@
 #include "model/scales.h"
 
+#include <string>
+
+#include <cstdio>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -265,6 +269,91 @@ int32_t FrequencyFromDrag(double hertz) {
 int32_t EqGainFromDb(double db) {
     if (!std::isfinite(db)) return 150;
     return TruncRaw(std::clamp(db, -1e6, 1e6) * 10 + 150);
+}
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+// The units each scale may carry after its number.
+bool UnitFits(Scale scale, std::string_view unit) {
+    if (unit.empty()) return true;
+    switch (scale) {
+        case Scale::Level:
+        case Scale::Threshold:
+        case Scale::EqGain:
+        case Scale::MakeupGain:
+        case Scale::PreampGain: return unit == "db";
+        case Scale::Frequency: return unit == "hz";
+        case Scale::Slope: return unit == "db/oct" || unit == "db";
+        case Scale::Attack:
+        case Scale::Release:
+        case Scale::LimiterRelease:
+        case Scale::DelayTime:
+        case Scale::PreDelay: return unit == "ms";
+        case Scale::ReverbTime: return unit == "s";
+        case Scale::Feedback: return unit == "%";
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> CheckTyped(Scale scale, std::string_view typed) {
+    std::string text = Lower(Trimmed(typed));
+    if (scale == Scale::Switch && (text == "open" || text == "close")) return text;
+    // A ratio as it is shown, "1:4".
+    if (scale == Scale::Ratio && text.starts_with("1:")) text = text.substr(2);
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t digitsFrom = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+    std::size_t digits = at - digitsFrom;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        const std::size_t fraction = at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+        digits += at - fraction;
+    }
+    if (digits == 0) return std::nullopt;
+    if (at < text.size() && text[at] == 'e') {
+        std::size_t e = at + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        const std::size_t expFrom = e;
+        while (e < text.size() && std::isdigit(static_cast<unsigned char>(text[e]))) ++e;
+        if (e > expFrom) at = e;
+    }
+    const std::string number = text.substr(0, at);
+    double value = 0;
+    try {
+        value = std::stod(number);
+    } catch (...) {
+        return std::nullopt;  // out of range of a double
+    }
+    if (!std::isfinite(value)) return std::nullopt;
+    // Far past every range: the clamp that follows gives the same step.
+    value = std::clamp(value, -1e9, 1e9);
+    std::string_view rest = Trimmed(std::string_view(text).substr(at));
+    // "1k", "1.2khz": thousands of hertz.
+    if (scale == Scale::Frequency && rest.starts_with("k")) {
+        value *= 1000;
+        rest.remove_prefix(1);
+    }
+    if (!UnitFits(scale, rest)) return std::nullopt;
+    value = std::clamp(value, -1e9, 1e9);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f", value);
+    return std::string(buffer);
 }
 
 }  // namespace veldar

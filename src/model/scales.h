@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ std::string FormatValue(Scale scale, int32_t raw);
 // Typed text to a raw step, clamped into the range; text that is no number reads as 0.
 // Switch accepts "OPEN"/"CLOSE" in any case as well as numbers.
 int32_t FromTyped(Scale scale, std::string_view text, int32_t preampMaximum = 60);
+
+// What an operator typed, checked before it may change a value: a finite number, optionally
+// followed by its unit ("-6", "-6dB", "250ms", "1.5", "1:4" for a ratio; "1k" or "1.2kHz" for
+// a frequency), or "open"/"close" for a switch. Returns the text FromTyped reads for it, or
+// nullopt when it is none of these (a typo must not move a level to 0 dB or its top).
+std::optional<std::string> CheckTyped(Scale scale, std::string_view text);
 
 // The number at the start of typed text, as the C conversions read it: leading blanks, a
 // sign, digits (and for reals a fraction and an exponent); 0 when there is none.

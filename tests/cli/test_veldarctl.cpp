@@ -221,6 +221,18 @@ TEST_F(VeldarctlTest, VerifiedSetsOnALossyPathAreReallyThere) {
     EXPECT_GT(verified, 0);
 }
 
+TEST_F(VeldarctlTest, TypedTextThatIsNoValueIsAUsageErrorAndSendsNothing) {
+    const int before = mixer.State().inputs[2].volume;
+    for (const char* typo : {"abc", "1e999", "-6 apples"}) {
+        const Output out = Run({"type", "2", "3", typo});
+        EXPECT_EQ(out.exitCode, 2) << typo;
+        EXPECT_TRUE(out.err.contains("not a value")) << out.err.toStdString();
+    }
+    EXPECT_EQ(mixer.State().inputs[2].volume, before);
+    EXPECT_EQ(mixer.ReceivedCount('A'), 0);
+    EXPECT_EQ(Run({"type", "2", "20", "1.5kHz"}).out, "CH 3\tHPF\t1500Hz\n");
+}
+
 TEST_F(VeldarctlTest, UsageAndFailuresHaveTheirExitCodes) {
     EXPECT_EQ(Run({"frobnicate"}).exitCode, 2);
     EXPECT_EQ(Run({"get"}).exitCode, 2);

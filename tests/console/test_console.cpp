@@ -121,6 +121,27 @@ TEST_F(ConsoleTest, TypedEntryStoresClampedRawSteps) {
     EXPECT_FALSE(console.TypeEntry(28, 1, "0"));
 }
 
+// A typo is refused with a message and changes nothing, on the device least of all.
+TEST_F(ConsoleTest, TypedTextThatIsNoValueChangesNothing) {
+    GoOnline();
+    console.Strips().MoveFader(2, 20);
+    Pump(50);
+    mixer.ClearReceived();
+    QSignalSpy messages(&console, &Console::message);
+    for (const char* typo : {"abc", "", "1e999", "-6 apples", "open"}) {
+        SCOPED_TRACE(typo);
+        EXPECT_FALSE(console.TypeEntry(2, kCodeVolume, QString::fromUtf8(typo)));
+        EXPECT_EQ(console.State().inputs[2].volume, 50);
+    }
+    EXPECT_EQ(messages.count(), 5);
+    EXPECT_TRUE(messages.front().front().toString().contains("VOL"));
+    EXPECT_FALSE(console.TypeEntry(2, 22, "1kdB", true)) << "the frequency box takes Hz";
+    Pump(60);
+    EXPECT_TRUE(mixer.Received().empty());
+    EXPECT_TRUE(console.TypeEntry(2, 22, "1.2k", true));
+    EXPECT_EQ(console.State().inputs[2].peqBands[0].frequency, 1200);
+}
+
 TEST_F(ConsoleTest, ReadoutFollowsTheSelectedControl) {
     console.TypeEntry(2, 3, "-6");
     EXPECT_EQ(console.CurrentReadout().name, "CH 3");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "model/scales.h"
 
 namespace veldar {
@@ -120,6 +123,45 @@ TEST(Scales, GraphicEqLabels) {
     EXPECT_STREQ(kGeqBandLabels[18], "1k25");
     EXPECT_STREQ(kGeqBandLabels[22], "3k15");
     EXPECT_STREQ(kGeqBandLabels[30], "20k");
+}
+
+}  // namespace
+}  // namespace veldar
+
+namespace veldar {
+namespace {
+
+// What may be typed: a finite number with its scale's unit, "1k" for frequencies, "1:N" for a
+// ratio, open/close for switches. Anything else is refused rather than read as 0.
+TEST(CheckTyped, AcceptsNumbersWithTheirUnitsAndRefusesTheRest) {
+    struct Row {
+        Scale scale;
+        const char* text;
+        std::optional<double> value;  // nullopt: refused
+    };
+    const Row rows[] = {
+        {Scale::Level, "-6", -6},           {Scale::Level, "-6dB", -6},
+        {Scale::Level, " -6 db ", -6},      {Scale::Level, "+3.5", 3.5},
+        {Scale::Level, ".5", 0.5},          {Scale::Level, "abc", std::nullopt},
+        {Scale::Level, "", std::nullopt},   {Scale::Level, "-", std::nullopt},
+        {Scale::Level, "1e999", std::nullopt}, {Scale::Level, "nan", std::nullopt},
+        {Scale::Level, "inf", std::nullopt}, {Scale::Level, "5x", std::nullopt},
+        {Scale::Level, "250ms", std::nullopt}, {Scale::Level, "open", std::nullopt},
+        {Scale::Frequency, "1k", 1000},     {Scale::Frequency, "1.2kHz", 1200},
+        {Scale::Frequency, "800 Hz", 800},  {Scale::Frequency, "1kdB", std::nullopt},
+        {Scale::Attack, "250ms", 250},      {Scale::ReverbTime, "2.5s", 2.5},
+        {Scale::Feedback, "40%", 40},       {Scale::Ratio, "1:4", 4},
+        {Scale::Slope, "-24dB/Oct", -24},   {Scale::Level, "1e2", 100},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        const auto checked = CheckTyped(r.scale, r.text);
+        EXPECT_EQ(checked.has_value(), r.value.has_value());
+        if (checked && r.value) EXPECT_DOUBLE_EQ(std::stod(*checked), *r.value);
+    }
+    EXPECT_EQ(CheckTyped(Scale::Switch, "OPEN"), std::optional<std::string>("open"));
+    EXPECT_EQ(CheckTyped(Scale::Switch, "close"), std::optional<std::string>("close"));
+    EXPECT_EQ(FromTyped(Scale::Frequency, *CheckTyped(Scale::Frequency, "1k")), 1000);
 }
 
 }  // namespace
