@@ -255,11 +255,55 @@ TEST(SkinDropDownWheel, NotchesAccumulateToOneStepAt120) {
         SkinDropDown drop;
         drop.SetItems({"a", "b", "c", "d", "e"});
         drop.SetCurrentIndex(c.start);
+        // The list takes the wheel once it has the focus (clicked or tabbed to).
+        drop.show();
+        QApplication::setActiveWindow(&drop);
+        drop.setFocus();
         QSignalSpy chosen(&drop, &SkinDropDown::chosen);
         for (int delta : c.deltas) Wheel(&drop, delta);
         EXPECT_EQ(Args(chosen), c.chosen) << "from " << c.start;
         EXPECT_EQ(drop.CurrentIndex(), c.index);
         EXPECT_EQ(drop.WheelAccumulator(), c.rest);
+    }
+}
+
+// Scrolling the page over a source list must not switch the channel's input.
+TEST(SkinDropDownWheel, AListWithoutFocusLeavesTheWheelToThePage) {
+    SkinDropDown drop;
+    drop.SetItems({"a", "b", "c"});
+    drop.SetCurrentIndex(1);
+    QSignalSpy chosen(&drop, &SkinDropDown::chosen);
+    for (int delta : {120, 120, -360}) Wheel(&drop, delta);
+    EXPECT_EQ(chosen.count(), 0);
+    EXPECT_EQ(drop.CurrentIndex(), 1);
+}
+
+// The wheel moves a fader or knob one step per notch: up is up on a fader, clockwise on a knob.
+TEST(SkinSliderWheel, OneStepPerNotch) {
+    struct Row {
+        const char* what;
+        Qt::Orientation orientation;
+        std::vector<int> deltas;
+        int position;
+        int released;
+    };
+    const Row rows[] = {
+        {"fader up a notch", Qt::Vertical, {120}, 9, 1},
+        {"fader down two notches", Qt::Vertical, {-120, -120}, 12, 2},
+        {"touchpad parts add up", Qt::Vertical, {40, 40, 40}, 9, 1},
+        {"short of a notch", Qt::Vertical, {60}, 10, 0},
+        {"knob clockwise", Qt::Horizontal, {120}, 11, 1},
+        {"stops at the end", Qt::Vertical, {1200 * 2}, 0, 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SkinSlider slider(r.orientation);
+        slider.SetRange(0, 20);
+        slider.SetPosition(10);
+        QSignalSpy released(&slider, &SkinSlider::released);
+        for (int delta : r.deltas) Wheel(&slider, delta);
+        EXPECT_EQ(slider.Position(), r.position);
+        EXPECT_EQ(released.count(), r.released);
     }
 }
 

@@ -157,7 +157,9 @@ void SkinDropDown::mousePressEvent(QMouseEvent* event) {
 void SkinDropDown::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     const int step = delta.y() != 0 ? delta.y() : delta.x();
-    if (step == 0 || items_.isEmpty()) {
+    // Scrolling past a list must not switch a channel's input: only a list the operator
+    // clicked or tabbed to takes the wheel; otherwise it goes on to the page.
+    if (step == 0 || items_.isEmpty() || !hasFocus()) {
         event->ignore();
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/controls/skin_slider.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -201,6 +202,25 @@ void SkinSlider::keyPressEvent(QKeyEvent* event) {
     }
     position_ = static_cast<int>(std::clamp<std::int64_t>(target, minimum_, maximum_));
     repaint();
+    emit released(position_);
+}
+
+void SkinSlider::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    wheel_ += delta.y() != 0 ? delta.y() : delta.x();
+    // One step per notch (120 units; touchpads send smaller parts): up or away is up on a
+    // fader and clockwise on a knob.
+    const int notches = wheel_ / 120;
+    if (notches == 0) {
+        event->accept();
+        return;
+    }
+    wheel_ -= notches * 120;
+    const std::int64_t target =
+        static_cast<std::int64_t>(position_) + (orientation_ == Qt::Vertical ? -notches : notches);
+    position_ = static_cast<int>(std::clamp<std::int64_t>(target, minimum_, maximum_));
+    repaint();
+    event->accept();
     emit released(position_);
 }
 

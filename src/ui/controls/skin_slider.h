@@ -63,6 +63,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -87,6 +88,7 @@ private:
     bool knob_ = false;
     bool dragging_ = false;
     int grabOffset_ = 0;
+    int wheel_ = 0;  // angle not yet turned into a step
 };
 
 }  // namespace veldar::ui
