@@ -242,17 +242,20 @@ bool ParseStateDump(std::string_view frame, MixerState& state) {
 
     using I = InputStrip;
     using O = OutputStrip;
+    // Segments of one group per input fill consecutive strips from the first as far as they
+    // go; those that name a fixed set of inputs stop at it.
+    constexpr int kAsFarAsItGoes = kInputStripCount;
     ReadLevels(seg(2), kByte, &I::volume, &I::outVolume, &O::volume, state);
     ReadLevels(seg(3), kFlag, &I::mute, &I::outMute, &O::mute, state);
     ReadInputs(seg(4), {kFlag}, std::array{&I::gateOn}, state, kChannelCount);
     ReadInputs(seg(5), {kByte, kByte, kByte},
                std::array{&I::gateThreshold, &I::gateAttack, &I::gateRelease}, state,
-               kChannelCount);
+               kAsFarAsItGoes);
     ReadInputs(seg(6), {kFlag}, std::array{&I::compOn}, state, kChannelCount);
     ReadInputs(
         seg(7), {kByte, kByte, kByte, kByte, kByte},
         std::array{&I::compRatio, &I::compThreshold, &I::compAttack, &I::compRelease, &I::compGain},
-        state, kChannelCount);
+        state, kAsFarAsItGoes);
     ReadOutputs(seg(8), {kFlag}, std::array{&O::limiterOn}, state);
     ReadOutputs(seg(9), {kByte, kByte, kByte, kByte, kByte},
                 std::array{&O::limiterRatio, &O::limiterThreshold, &O::limiterAttack,
@@ -261,11 +264,11 @@ bool ParseStateDump(std::string_view frame, MixerState& state) {
     ReadInputs(seg(10), {kFlag}, std::array{&I::lpfOn}, state, kChannelCount);
     ReadInputs(seg(11), {kByte, kWord, kByte, kByte},
                std::array<InputField, 4>{&I::lpfType, &I::lpfFrequency, &I::lpfSlope, nullptr},
-               state, kChannelCount);
+               state, kAsFarAsItGoes);
     ReadInputs(seg(12), {kFlag}, std::array{&I::hpfOn}, state, kChannelCount);
     ReadInputs(seg(13), {kByte, kWord, kByte, kByte},
                std::array<InputField, 4>{&I::hpfType, &I::hpfFrequency, &I::hpfSlope, nullptr},
-               state, kChannelCount);
+               state, kAsFarAsItGoes);
     ReadInputs(seg(14), {kFlag}, std::array{&I::peqOn}, state, kExchangedInputs);
     ReadPeqBands(seg(15), state);
     ReadOutputs(seg(16), {kFlag}, std::array{&O::geqOn}, state);
@@ -281,13 +284,13 @@ bool ParseStateDump(std::string_view frame, MixerState& state) {
     ReadEffectParams(seg(24), {kByte, kByte, kByte, kByte, kByte, kWord},
                      {kRevDelay1, kRevDelay2, kRevDelay3, kRevDelay4, kRevTime, kRevLpf},
                      state.inputs[kReverbStrip]);
-    ReadInputs(seg(25), {kFlag}, std::array{&I::polarity}, state, kChannelCount);
+    ReadInputs(seg(25), {kFlag}, std::array{&I::polarity}, state, kAsFarAsItGoes);
     // Outputs 0 and 1 are MAIN, which has no pick-up point.
     ReadFields<OutputStrip, 1>(seg(26), {kFlag}, std::array{&O::pickupPoint},
                                std::span(state.outputs).subspan(2), kOutputStripCount - 2);
     ReadPhantoms(seg(27), state);
-    ReadInputs(seg(28), {kByte}, std::array{&I::inputGain}, state, kChannelCount);
-    ReadInputs(seg(29), {kByte}, std::array{&I::source}, state, kChannelCount);
+    ReadInputs(seg(28), {kByte}, std::array{&I::inputGain}, state, kAsFarAsItGoes);
+    ReadInputs(seg(29), {kByte}, std::array{&I::source}, state, kAsFarAsItGoes);
     state.deviceVersionText = std::string(seg(kVersionSegment));
 
     MakeSafe(state);

@@ -357,6 +357,37 @@ TEST_F(StateDumpTest, LoadedValuesAreForcedIntoSafeRanges) {
     }
 }
 
+// Segments of one group per input fill strips from the first as far as they go: a device that
+// sends 14 or 18 units keeps the effect strips' (and the display strips') values; segments
+// that name the twelve channels stop there.
+TEST_F(StateDumpTest, OneGroupPerInputSegmentsGoAsFarAsTheyReach) {
+    for (int units : {12, 14, 18}) {
+        SCOPED_TRACE(units);
+        MixerState parsed = state;
+        for (InputStrip& in : parsed.inputs) {
+            in.source = 0;
+            in.gateThreshold = 0;
+            in.polarity = 0;
+            in.gateOn = 0;
+        }
+        const std::map<int, std::string> segments = {
+            {5, Repeat("2A1420", units)},  // gate threshold 42, attack 20, release 32
+            {25, Repeat("1", units)},      // polarity
+            {29, Repeat("03", units)},     // source
+            {4, Repeat("1", units)},       // gateOn: the twelve channels only
+        };
+        ASSERT_TRUE(ParseStateDump(Dump(segments), parsed));
+        for (int i = 0; i < kInputStripCount; ++i) {
+            const InputStrip& in = parsed.inputs[static_cast<size_t>(i)];
+            const bool carried = i < units;
+            EXPECT_EQ(in.gateThreshold, carried ? 42 : 0) << "input " << i;
+            EXPECT_EQ(in.polarity, carried ? 1 : 0) << "input " << i;
+            EXPECT_EQ(in.gateOn, i < kChannelCount ? 1 : 0) << "input " << i;
+            if (i < kExchangedInputs) EXPECT_EQ(in.source, carried ? 3 : 0) << "input " << i;
+        }
+    }
+}
+
 TEST_F(StateDumpTest, ShortDumpUpdatesOnlyItsSegments) {
     state.inputs[4].peqOn = 0;  // as the console may hold it between dumps
     state.outputs[3].geqOn = 0;
