@@ -56,6 +56,7 @@ struct Skin {
     QColor accentSolo{0xf0, 0xc8, 0x00};
     QColor accentPhantom{0xe6, 0x3c, 0x3c};  // 48 V
     QColor accentOnline{0x28, 0xc8, 0x50};   // the link lamp
+    QColor accentAlarm{0xff, 0x3b, 0x30};    // the link lamp when the mixer was lost or not found
     QColor accentMember{0x3c, 0xc8, 0x5a};   // a member in a group set-up panel
     // Control groups 1-4: their buttons and the name of every strip they link.
     std::array<QColor, 4> groupHighlights{QColor{0x00, 0xaa, 0xff}, QColor{0xff, 0x8c, 0x00},

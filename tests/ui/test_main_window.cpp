@@ -21,6 +21,7 @@
 #include "console/maintenance_actions.h"
 #include "link/outbound.h"
 #include "sim/virtual_mixer.h"
+#include "ui/skin.h"
 #include "tests/support/loopback_fixture.h"
 #include "ui/app/settings.h"
 #include "ui/controls/skin_button.h"
@@ -230,12 +231,28 @@ TEST_F(MainWindowTest, ConnectFromTheDevicePanelGoesOnlineAndMetersMove) {
     Click(window.OnlineLamp());
     EXPECT_EQ(window.CurrentOverlay(), 0);
 
+    EXPECT_TRUE(window.OnlineLamp()->Lit());
+    EXPECT_EQ(window.OnlineLamp()->Accent(), CurrentSkin().accentOnline);
+
+    // The mixer goes silent: OFFLINE, lit in the alarm colour.
+    sim::Faults silent;
+    silent.silent = true;
+    mixer.SetFaults(silent);
+    Pump(100);
+    clock.Advance(21000);  // the watchdog's 20 s, on the console's clock
+    Pump(200);
+    EXPECT_EQ(window.OnlineLamp()->text(), "OFFLINE");
+    EXPECT_TRUE(window.OnlineLamp()->Lit());
+    EXPECT_EQ(window.OnlineLamp()->Accent(), CurrentSkin().accentAlarm);
+    mixer.SetFaults({});
+
     window.ShowPage(1, 1, kDeviceOverlay);
     Click(window.Devices()->ConnectButton());
     EXPECT_FALSE(console.Online());
     EXPECT_EQ(window.Devices()->ConnectButton()->text(), "CONNECT");
     EXPECT_EQ(window.Devices()->StatusLabel()->Text(), "OFFLINE");
     EXPECT_EQ(window.OnlineLamp()->text(), "OFFLINE");
+    EXPECT_FALSE(window.OnlineLamp()->Lit()) << "disconnected on purpose: no alarm";
 }
 
 TEST_F(MainWindowTest, ClosingWhileOnlineStopsTheMetersBeforeTheWindowGoes) {

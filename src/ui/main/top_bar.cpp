@@ -77,6 +77,10 @@ TopBar::TopBar(Console& console, QWidget* parent) : QWidget(parent), console_(co
     lamp_->setGeometry(kLampX, kTabY, 70, 45);
     lamp_->SetAccent(skin.accentOnline);
     connect(lamp_, &SkinButton::clicked, this, &TopBar::lampPressed);
+    connect(&console_.Link(), &DeviceLink::connectFailed, this, [this] {
+        connectFailed_ = true;
+        RefreshStatus();
+    });
     home_ = new SkinButton(QString(), this);
     home_->setObjectName(QStringLiteral("home"));
     home_->setGeometry(kHomeX + 16, kTabY, 54, 45);
@@ -125,9 +129,14 @@ void TopBar::RefreshReadout() {
 
 void TopBar::RefreshStatus() {
     const LinkStatus status = console_.Link().Status();
+    if (status == LinkStatus::Connecting || status == LinkStatus::Online) connectFailed_ = false;
+    // A mixer that went silent, or a connect that found none, must not look like a quiet desk.
+    const bool alarm = status == LinkStatus::Silent || (status == LinkStatus::Offline && connectFailed_);
+    const Skin& skin = CurrentSkin();
     lamp_->setText(StatusText(status, console_.CurrentLanguage()));
     lamp_->setAccessibleName(lamp_->text());
-    lamp_->SetLit(status == LinkStatus::Online);
+    lamp_->SetAccent(alarm ? skin.accentAlarm : skin.accentOnline);
+    lamp_->SetLit(status == LinkStatus::Online || alarm);
 }
 
 void TopBar::RefreshVersion() {

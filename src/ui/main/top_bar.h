@@ -71,6 +71,7 @@ private:
     void Relabel();
 
     Console& console_;
+    bool connectFailed_ = false;  // the last connect found no mixer
 
     ValueLabel* readoutName_ = nullptr;
     ValueLabel* readoutLabel_ = nullptr;
