@@ -234,11 +234,17 @@ TEST_F(MainWindowTest, ConnectFromTheDevicePanelGoesOnlineAndMetersMove) {
     EXPECT_TRUE(window.OnlineLamp()->Lit());
     EXPECT_EQ(window.OnlineLamp()->Accent(), CurrentSkin().accentOnline);
 
-    // The mixer goes silent: OFFLINE, lit in the alarm colour.
+    // The mixer goes silent: after a second the meters fall and grey out ...
     sim::Faults silent;
     silent.silent = true;
     mixer.SetFaults(silent);
     Pump(100);
+    EXPECT_FALSE(window.InputStrip(0)->Meter()->Stale());
+    clock.Advance(1100);
+    Pump(50);
+    EXPECT_TRUE(window.InputStrip(0)->Meter()->Stale());
+    EXPECT_TRUE(window.OutputStrip(0)->Meter()->Stale());
+    // ... and OFFLINE lights in the alarm colour.
     clock.Advance(21000);  // the watchdog's 20 s, on the console's clock
     Pump(200);
     EXPECT_EQ(window.OnlineLamp()->text(), "OFFLINE");

@@ -206,7 +206,11 @@ void MainWindow::ConnectConsole() {
         RefreshMeters();
         meterFrame_.start();
     });
+    // A second without a meter report: the meters fall and grey out instead of freezing.
+    meterWatch_ = console_.Time().MakeTimer([this] { SetMetersStale(true); });
     connect(&console_, &Console::metersUpdated, this, [this] {
+        meterWatch_->Start(kMeterSilenceMs);
+        if (metersStale_) SetMetersStale(false);
         if (meterFrame_.isActive()) {
             meterPending_ = true;
             return;
@@ -501,6 +505,14 @@ void MainWindow::RefreshAllStrips() {
     topBar_->RefreshStatus();
     // A view group's members may have changed with the state.
     if (viewGroup_ != 0 && overlay_ == kNoOverlay && viewMode_ == kStripsView) ShowViewGroup(viewGroup_);
+}
+
+void MainWindow::SetMetersStale(bool stale) {
+    metersStale_ = stale;
+    for (StripWidget* s : inputs_) s->SetMetersStale(stale);
+    for (StripWidget* s : outputs_) s->SetMetersStale(stale);
+    selectedInput_->SetMetersStale(stale);
+    selectedOutput_->SetMetersStale(stale);
 }
 
 void MainWindow::RefreshMeters() {

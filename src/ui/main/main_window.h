@@ -7,9 +7,11 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "console/console.h"
+#include "link/clock.h"
 #include "model/mixer_state.h"
 #include "ui/main/overlay_kinds.h"
 
@@ -174,6 +176,10 @@ private:
     QTimer meterFrame_;
     bool meterPending_ = false;
     static constexpr int kMeterFrameMs = 50;
+    static constexpr int kMeterSilenceMs = 1000;
+    void SetMetersStale(bool stale);
+    std::unique_ptr<ClockTimer> meterWatch_;
+    bool metersStale_ = false;
 };
 
 }  // namespace veldar::ui

@@ -329,6 +329,13 @@ void InputStripWidget::Refresh() {
     curve_->SetGraph(*graph_);
 }
 
+void StripWidget::SetMetersStale(bool stale) { meter_->SetStale(stale); }
+
+void OutputStripWidget::SetMetersStale(bool stale) {
+    meter_->SetStale(stale);
+    meterRight_->SetStale(stale);
+}
+
 void InputStripWidget::RefreshMeters() {
     meter_->SetLevel(0, MeterStep(console_.State().inputs[static_cast<size_t>(strip_)].meter));
 }

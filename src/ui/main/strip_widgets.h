@@ -41,6 +41,8 @@ public:
     virtual void Refresh() = 0;
     // The strip's meters from MixerState, clamped to 0..70.
     virtual void RefreshMeters() = 0;
+    // No meter report for a while: the meters show no level, greyed.
+    virtual void SetMetersStale(bool stale);
     // Editor buttons are live once editors exist to open.
     virtual void SetEditorsAvailable(bool available) = 0;
 
@@ -147,6 +149,7 @@ public:
 
     SkinDropDown* PickupList() const { return pickup_; }
     BarChart* RightMeter() const { return meterRight_; }
+    void SetMetersStale(bool stale) override;
     SkinButton* LimiterButton() const { return limiter_; }
     SkinButton* GraphicEqButton() const { return graphicEq_; }
 

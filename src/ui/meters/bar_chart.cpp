@@ -201,8 +201,10 @@ void BarChart::PaintBar(QPainter& painter, int index) {
     const double low = std::min(series.minimum, series.maximum);
     const double high = std::max(series.minimum, series.maximum);
     series.level = std::isnan(series.level) ? low : std::clamp(series.level, low, high);
-    const double fraction = FillFraction(series.level, series.minimum, series.maximum);
+    // A meter nobody feeds any more shows no level, greyed, rather than a frozen one.
+    const double fraction = stale_ ? 0.0 : FillFraction(series.level, series.minimum, series.maximum);
     PaintLevel(painter, bar, fraction, lower_, upper_, series.style == kStyleSegments);
+    if (stale_) painter.fillRect(bar, skin.meterStale);
 
     // Division lines across the unlit part of the scale.
     const int filled = static_cast<int>(bar.height() * fraction);
@@ -235,6 +237,12 @@ void BarChart::PaintBar(QPainter& painter, int index) {
 
 // Qt's backing store already buffers the window, so the chart paints straight into it: one
 // fill, then a few rectangles per bar.
+void BarChart::SetStale(bool stale) {
+    if (stale_ == stale) return;
+    stale_ = stale;
+    update();
+}
+
 void BarChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), background_);

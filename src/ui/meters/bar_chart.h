@@ -43,6 +43,9 @@ public:
     QColor Background() const { return background_; }
     void SetMargins(int horizontal, int vertical);
     void SetDivisions(int divisions);
+    // No meter report for a while: the bars show no level and grey out.
+    void SetStale(bool stale);
+    bool Stale() const { return stale_; }
 
     // The colour zone of a slice at this height fraction from the bottom: 0 below the lower
     // threshold, 1 up to the upper threshold, 2 at or above it.
@@ -74,6 +77,7 @@ private:
     bool HasLabels() const;
     int VisibleCount() const;
     void PaintBar(class QPainter& painter, int series);
+    bool stale_ = false;
 
     std::array<Series, kMaxSeries> series_{};
     int count_ = 4;
