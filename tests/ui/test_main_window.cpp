@@ -303,6 +303,19 @@ TEST_F(MainWindowTest, FaderDragSendsAtEveryStepAndOnceMoreOnRelease) {
     EXPECT_EQ(window.ValueBox()->text(), "0dB");
 }
 
+TEST_F(MainWindowTest, ADoubleClickPutsAFaderAtZeroDb) {
+    Show();
+    ConnectFromPanel();
+    SkinSlider* fader = window.InputStrip(4)->Fader();
+    DragFader(fader, 40);
+    ASSERT_NE(console.State().inputs[4].volume, 60);
+    mixer.ClearReceived();
+    QTest::mouseDClick(fader, Qt::LeftButton, {}, fader->ThumbRect().center());
+    EXPECT_EQ(console.State().inputs[4].volume, 60);
+    Received(1);
+    EXPECT_EQ(mixer.State().inputs[4].volume, 60);
+}
+
 TEST_F(MainWindowTest, ControlGroupSetUpOnItsPanelLinksTheFaders) {
     Show();
     ConnectFromPanel();

@@ -29,6 +29,7 @@ constexpr int kMargin = 4;
 constexpr int kRowHeight = 26;
 constexpr int kGap = 4;
 constexpr int kMeterWidth = 14;
+constexpr int32_t kUnityLevel = 60;  // 0 dB on the level scale
 
 QString Shown(Scale scale, int32_t raw) { return QString::fromStdString(FormatValue(scale, raw)); }
 
@@ -113,6 +114,10 @@ void StripWidget::BuildCommonControls() {
     connect(fader_, &SkinSlider::moved, this, [this](int position) { console_.Strips().MoveFader(strip_, position); });
     connect(fader_, &SkinSlider::released, this,
             [this](int position) { console_.Strips().ReleaseFader(strip_, position); });
+    // A double click puts the fader at 0 dB, as on a desk.
+    connect(fader_, &SkinSlider::doubleClicked, this, [this](int) {
+        console_.Strips().ReleaseFader(strip_, FaderPositionFromLevel(kUnityLevel));
+    });
     faderValue_ = new ValueLabel(this);
     faderValue_->setObjectName(QStringLiteral("faderValue"));
     meter_ = NewMeter(this, QStringLiteral("meter"));
