@@ -695,6 +695,10 @@
         <source>%1 takes %2 to %3.</source>
         <translation>%1 的取值范围是 %2 到 %3。</translation>
     </message>
+    <message>
+        <source>Not a value for %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>veldar::LibraryActions</name>
@@ -943,25 +947,6 @@
     </message>
 </context>
 <context>
-    <name>veldar::ui::MeterBridgePanel</name>
-    <message>
-        <source>INPUTS</source>
-        <translation>输入</translation>
-    </message>
-    <message>
-        <source>OUTPUTS</source>
-        <translation>输出</translation>
-    </message>
-    <message>
-        <source>Input meter bridge</source>
-        <translation>输入电平表桥</translation>
-    </message>
-    <message>
-        <source>Output meter bridge</source>
-        <translation>输出电平表桥</translation>
-    </message>
-</context>
-<context>
     <name>veldar::ui::PeqEditor</name>
     <message>
         <source>PEQ</source>
@@ -1092,6 +1077,17 @@
     <message>
         <source>SENDS</source>
         <translation>发送</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::TopBar</name>
+    <message>
+        <source>A solo is on: click to clear every solo</source>
+        <translation>有通道在监听：单击清除所有监听</translation>
+    </message>
+    <message>
+        <source>No solo is on</source>
+        <translation>没有通道在监听</translation>
     </message>
 </context>
 <context>

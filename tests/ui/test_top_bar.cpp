@@ -94,5 +94,24 @@ TEST_F(TopBarTest, EnterInEitherBoxHandsOnItsTextAndWhichBoxItCameFrom) {
     EXPECT_EQ(console.State().inputs[0].volume, volume);
 }
 
+// The SOLO indicator lights while any strip is soloed; a click asks to clear them.
+TEST(TopBarSolo, LightsWhileAnySoloIsOn) {
+    ConsoleOptions options;
+    options.localPort = 0;
+    Console console(options);
+    TopBar bar(console);
+    EXPECT_FALSE(bar.SoloIndicator()->Lit());
+    console.Strips().ToggleSolo(3);
+    EXPECT_TRUE(bar.SoloIndicator()->Lit());
+    console.Strips().ToggleSolo(kFirstOutputStrip + 4);
+    console.Strips().ToggleSolo(3);
+    EXPECT_TRUE(bar.SoloIndicator()->Lit()) << "AUX 3 still soloed";
+    QSignalSpy clear(&bar, &TopBar::clearSoloRequested);
+    bar.SoloIndicator()->click();
+    EXPECT_EQ(clear.count(), 1);
+    console.Strips().ClearSolo();
+    EXPECT_FALSE(bar.SoloIndicator()->Lit());
+}
+
 }  // namespace
 }  // namespace veldar::ui

@@ -219,6 +219,7 @@ void MainWindow::ConnectConsole() {
         meterFrame_.start();
     });
     connect(&console_, &Console::statusChanged, topBar_, &TopBar::RefreshStatus);
+    connect(topBar_, &TopBar::clearSoloRequested, this, [this] { console_.Strips().ClearSolo(); });
     connect(&console_, &Console::message, this,
             [this](const QString& text, const QString& caption) { ShowMessage(this, text, caption); });
     // A recalled scene shows the mixer again, redrawn.

@@ -81,6 +81,15 @@ TopBar::TopBar(Console& console, QWidget* parent) : QWidget(parent), console_(co
         connectFailed_ = true;
         RefreshStatus();
     });
+    // Lit while any strip is soloed, so a forgotten solo cannot go unnoticed; a click clears
+    // every solo.
+    solo_ = new SkinButton(QStringLiteral("SOLO"), this);
+    solo_->setObjectName(QStringLiteral("soloIndicator"));
+    solo_->setGeometry(kLampX, kTabY + 48, 70, 22);
+    solo_->SetAccent(skin.accentSolo);
+    connect(solo_, &SkinButton::clicked, this, &TopBar::clearSoloRequested);
+    connect(&console_, &Console::stripChanged, this, &TopBar::RefreshSolo);
+    connect(&console_, &Console::allChanged, this, &TopBar::RefreshSolo);
     home_ = new SkinButton(QString(), this);
     home_->setObjectName(QStringLiteral("home"));
     home_->setGeometry(kHomeX + 16, kTabY, 54, 45);
@@ -137,6 +146,15 @@ void TopBar::RefreshStatus() {
     lamp_->setAccessibleName(lamp_->text());
     lamp_->SetAccent(alarm ? skin.accentAlarm : skin.accentOnline);
     lamp_->SetLit(status == LinkStatus::Online || alarm);
+}
+
+void TopBar::RefreshSolo() {
+    const MixerState& s = console_.State();
+    bool any = false;
+    for (int i = 0; i < kExchangedInputs; ++i) any = any || s.inputs[static_cast<size_t>(i)].solo != 0;
+    for (int o = 2; o < kOutputStripCount; ++o) any = any || s.outputs[static_cast<size_t>(o)].solo != 0;
+    solo_->SetLit(any);
+    solo_->setToolTip(any ? tr("A solo is on: click to clear every solo") : tr("No solo is on"));
 }
 
 void TopBar::RefreshVersion() {

@@ -44,6 +44,9 @@ public:
     ValueLabel* VersionLabel() const { return version_; }
     PageTab* Tab(int page) const { return tabs_[static_cast<size_t>(page - 1)]; }
     SkinButton* OnlineLamp() const { return lamp_; }
+    SkinButton* SoloIndicator() const { return solo_; }
+    // Lights the SOLO indicator while any strip is soloed.
+    void RefreshSolo();
     SkinButton* HomeButton() const { return home_; }
     SkinButton* MuteGroupButton(int group) const {
         return muteGroups_[static_cast<size_t>(group - 1)];
@@ -57,6 +60,7 @@ public:
 signals:
     void pageRequested(int page);
     void lampPressed();
+    void clearSoloRequested();
     void homePressed();
     // A group button 1-4 pressed; the window turns the group over.
     void muteGroupPressed(int group);
@@ -80,6 +84,7 @@ private:
     std::array<PageTab*, 4> tabs_{};
     ValueLabel* version_ = nullptr;
     SkinButton* lamp_ = nullptr;
+    SkinButton* solo_ = nullptr;
     SkinButton* home_ = nullptr;
     ValueLabel* muteGroupCaption_ = nullptr;
     ValueLabel* controlGroupCaption_ = nullptr;
