@@ -697,7 +697,7 @@
     </message>
     <message>
         <source>Not a value for %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%2 不是 %1 的有效值</translation>
     </message>
 </context>
 <context>
