@@ -1,6 +1,7 @@
 #include "model/transfer_curves.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace veldar {
 
@@ -15,7 +16,8 @@ double Db(int32_t raw) { return static_cast<double>(raw) - 60; }
 TransferCurve GateCurve(const InputStrip& strip) {
     TransferCurve c;
     const double threshold = std::clamp(Db(strip.gateThreshold), -60.0, 0.0);
-    const double depth = std::clamp(static_cast<double>(strip.gateKept), -60.0, 0.0);
+    // The kept value's size is the depth (a reset keeps 20, a drag stores the drop, negative).
+    const double depth = -std::min(std::abs(static_cast<double>(strip.gateKept)), 60.0);
     TransferGraph& g = c.graph;
     g.lowerKnee = threshold - kStepWidthDb;
     g.upperKnee = threshold;

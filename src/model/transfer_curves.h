@@ -22,7 +22,7 @@ struct TransferCurve {
 };
 
 // Gate: unity above the threshold (gateThreshold - 60 dB); below it the level drops by the
-// kept gate value (a console-only depth, gateKept dB, 0 or less), joined to the knee by a
+// kept gate value (a console-only depth: |gateKept| dB, at most 60), joined to the knee by a
 // steep step 1 dB wide. Point 0 is the knee (threshold), point 1 sits on the lower line 10 dB
 // below the threshold, so dragging it up and down sets the depth.
 TransferCurve GateCurve(const InputStrip& strip);

@@ -52,7 +52,10 @@ TEST(TransferCurves, GateDropsBelowTheThresholdByTheKeptDepth) {
     s.gateKept = 500;
     const TransferCurve wild = GateCurve(s);
     EXPECT_NEAR(wild.points[0].input, 0, 1e-9);
-    EXPECT_NEAR(TransferOutput(wild.graph, -30), -30, 1e-9);
+    EXPECT_NEAR(wild.points[1].output - wild.points[1].input, -60, 1e-9) << "the depth stops at 60 dB";
+    // A reset keeps 20: a 20 dB drop.
+    s.gateKept = 20;
+    EXPECT_NEAR(GateCurve(s).points[1].output - GateCurve(s).points[1].input, -20, 1e-9);
 }
 
 }  // namespace
