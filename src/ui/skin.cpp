@@ -1,6 +1,9 @@
 #include "ui/skin.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QWidget>
 
 namespace veldar::ui {
@@ -32,6 +35,30 @@ void PaintPanel(QWidget& panel) {
     painter.fillRect(panel.rect(), skin.window);
     painter.setPen(skin.border);
     painter.drawRect(panel.rect().adjusted(0, 0, -1, -1));
+}
+
+void ApplyDarkTheme() {
+    const Skin& skin = CurrentSkin();
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    p.setColor(QPalette::Window, skin.window);
+    p.setColor(QPalette::WindowText, skin.text);
+    p.setColor(QPalette::Base, skin.fieldFace);
+    p.setColor(QPalette::AlternateBase, skin.panel);
+    p.setColor(QPalette::Text, skin.fieldText);
+    p.setColor(QPalette::Button, skin.buttonNormal.face);
+    p.setColor(QPalette::ButtonText, skin.buttonNormal.text);
+    p.setColor(QPalette::Highlight, skin.fieldHighlight);
+    p.setColor(QPalette::HighlightedText, skin.buttonLitText);
+    p.setColor(QPalette::ToolTipBase, skin.panel);
+    p.setColor(QPalette::ToolTipText, skin.text);
+    p.setColor(QPalette::PlaceholderText, skin.textDim);
+    p.setColor(QPalette::Light, skin.buttonNormal.borderLight);
+    p.setColor(QPalette::Dark, skin.buttonNormal.borderDark);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, skin.textDim);
+    p.setColor(QPalette::Disabled, QPalette::Text, skin.textDim);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, skin.textDim);
+    QApplication::setPalette(p);
 }
 
 void PaintPanel(QPainter& painter, const QRect& rect) {

@@ -110,6 +110,9 @@ struct Skin {
 };
 
 const Skin& CurrentSkin();
+// The application's style and palette from the skin, so every dialog, message box and menu
+// is dark like the console.
+void ApplyDarkTheme();
 // A panel's face and its one-pixel border.
 void PaintPanel(class QPainter& painter, const QRect& rect);
 

@@ -1,4 +1,5 @@
 #include "ui/app/application.h"
+#include "ui/skin.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +25,9 @@ QString ConfigFolder(const QString& dataDir) {
 }
 
 Application::Application(const StartOptions& options, QObject* parent) : QObject(parent) {
+    // Message boxes, menus and dialogs follow the console's dark skin: no white flash in a
+    // dark room.
+    ApplyDarkTheme();
     settings_ = std::make_unique<Settings>(ConfigFolder(options.dataDir));
     Language language = settings_->Lang();
     if (options.language == QStringLiteral("zh")) language = Language::Chinese;
