@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
     const veldar::MixerState demo = veldar::sim::DemoDeviceState();
     // Stream targets: first byte 0x05 (no checksum repair, 416-byte datagrams) and 0x85 (repair).
     const std::string answers = veldar::sim::BuildStateDump(demo) + veldar::sim::BuildMeterReport(demo);
+    // One cut after 10 bytes, so the dump arrives split over two datagrams.
+    Write("fuzz_extract_frames", "split_dump.bin", std::string("\x01\x0a\x00", 3) + answers);
     Write("fuzz_inbound", "dump_and_meters.bin", "\x05" + answers);
     Write("fuzz_inbound", "dump_and_meters_repair.bin", "\x85" + answers);
     std::string frames;
