@@ -55,6 +55,7 @@ void Upload(std::span<const uint8_t> image, int target) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     if (data[0] & 0x40) {
+        if (size == 2) return 0;  // no image: the start frame is refused, as it should be
         Upload(std::span(data + 2, size - 2), data[1] & 1);
         return 0;
     }
