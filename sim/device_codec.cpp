@@ -702,8 +702,9 @@ MixerState DemoDeviceState() {
         out.pan = 100;
         out.limiterThreshold = 50;
     }
-    s.outputs[0].geqBands[5].gain = 135;
-    s.outputs[1].geqBands[5].gain = 135;
+    // Graphic EQ gains travel halved: only even steps exist on the device.
+    s.outputs[0].geqBands[5].gain = 134;
+    s.outputs[1].geqBands[5].gain = 134;
     s.outputs[2].geqBands[20].gain = 160;
     return s;
 }

@@ -43,6 +43,12 @@ TEST(DeviceCodec, StateDumpRoundTripsThroughTheConsoleParser) {
         EXPECT_TRUE(ParseStateDump(dump, console)) << dump;
         EXPECT_THAT(DiffExchangedFields(device, console), IsEmpty());
     }
+    // The demo mixer's state must be one the device can report, or the console shows other
+    // values than the demo holds.
+    const MixerState demo = DemoDeviceState();
+    MixerState console = ResetState();
+    EXPECT_TRUE(ParseStateDump(BuildStateDump(demo), console));
+    EXPECT_THAT(DiffExchangedFields(demo, console), IsEmpty());
 }
 
 // A dump with a valid checksum whose every field is at 255 (a forged or damaged one): the
