@@ -714,6 +714,10 @@
         <source>%1 values of the scene were outside their ranges and were put into them: %2</source>
         <translation>场景中有 %1 个值超出范围，已调整到范围内：%2</translation>
     </message>
+    <message>
+        <source>%1 values of the preset were outside their ranges and were put into them: %2</source>
+        <translation>预设中有 %1 个值超出范围，已调整到范围内：%2</translation>
+    </message>
 </context>
 <context>
     <name>veldar::ui::BarChart</name>

@@ -77,8 +77,18 @@ Status LibraryActions::SavePreset(PresetFamily family, int strip) {
 }
 
 Status LibraryActions::RecallPreset(PresetFamily family, int strip, const QString& rowText) {
-    Result<bool> loaded = Reported(veldar::RecallPreset(db_, family, rowText, state_, strip));
+    // As with scenes: a damaged row must not send a value outside its range.
+    MixerState recalled = state_;
+    Result<bool> loaded = Reported(veldar::RecallPreset(db_, family, rowText, recalled, strip));
     if (!loaded) return Failure(loaded.error());
+    const std::vector<std::string> adjusted = ClampFields(recalled);
+    recalled.link = state_.link;
+    state_ = std::move(recalled);
+    if (!adjusted.empty()) {
+        emit notice(tr("%1 values of the preset were outside their ranges and were put into them: %2")
+                        .arg(adjusted.size())
+                        .arg(QString::fromStdString(adjusted.front())));
+    }
     // A PEQ row that is gone still refreshes its editor and sends the values it has: the
     // PEQ page has always done so, and the device then matches the screen.
     const bool peqWithoutRow = family == PresetFamily::Peq && ParseRowText(rowText).has_value();

@@ -246,6 +246,21 @@ TEST_F(LibraryActionsTest, ARandomSceneFileIsPutIntoRangeBeforeThePush) {
     EXPECT_LE(mixer.State().inputs[0].compRatio, 100);
 }
 
+// A damaged preset row (a value no editor can set) is put into range before it is stored or
+// sent.
+TEST_F(LibraryActionsTest, APresetOutsideItsRangesIsPutIntoThem) {
+    MixerState damaged = state;
+    damaged.inputs[3].gateThreshold = 0xFF;
+    damaged.inputs[3].gateRelease = 1;
+    const QString row = SaveFrom(PresetFamily::Noise, damaged, 3);
+    QSignalSpy notices(&actions, &LibraryActions::notice);
+    EXPECT_TRUE(actions.RecallPreset(PresetFamily::Noise, 0, row));
+    EXPECT_EQ(state.inputs[0].gateThreshold, 60);
+    EXPECT_EQ(state.inputs[0].gateRelease, 20);
+    ASSERT_EQ(notices.count(), 1);
+    EXPECT_TRUE(notices.front().front().toString().contains("gate")) << notices.front().front().toString().toStdString();
+}
+
 TEST_F(LibraryActionsTest, ListChangesAreSignalled) {
     QSignalSpy saved(&actions, &LibraryActions::presetSaved);
     QSignalSpy listChanged(&actions, &LibraryActions::presetListChanged);
