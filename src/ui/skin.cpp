@@ -29,17 +29,16 @@ const Skin& CurrentSkin() {
     return skin;
 }
 
-void PaintPanel(QWidget& panel) {
+void PaintPanel(QWidget& panel, const QColor& face) {
     QPainter painter(&panel);
     const Skin& skin = CurrentSkin();
-    painter.fillRect(panel.rect(), skin.window);
+    painter.fillRect(panel.rect(), face);
     painter.setPen(skin.border);
     painter.drawRect(panel.rect().adjusted(0, 0, -1, -1));
 }
 
-void ApplyDarkTheme() {
+QPalette DarkPalette() {
     const Skin& skin = CurrentSkin();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QPalette p;
     p.setColor(QPalette::Window, skin.window);
     p.setColor(QPalette::WindowText, skin.text);
@@ -58,14 +57,12 @@ void ApplyDarkTheme() {
     p.setColor(QPalette::Disabled, QPalette::WindowText, skin.textDim);
     p.setColor(QPalette::Disabled, QPalette::Text, skin.textDim);
     p.setColor(QPalette::Disabled, QPalette::ButtonText, skin.textDim);
-    QApplication::setPalette(p);
+    return p;
 }
 
-void PaintPanel(QPainter& painter, const QRect& rect) {
-    const Skin& skin = CurrentSkin();
-    painter.fillRect(rect, skin.panel);
-    painter.setPen(skin.border);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+void ApplyDarkTheme() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(DarkPalette());
 }
 
 }  // namespace veldar::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -110,13 +111,13 @@ struct Skin {
 };
 
 const Skin& CurrentSkin();
+// Plain Qt widgets (lists, progress bars, scroll bars, dialogs) in the skin's colours.
+QPalette DarkPalette();
 // The application's style and palette from the skin, so every dialog, message box and menu
 // is dark like the console.
 void ApplyDarkTheme();
-// A panel's face and its one-pixel border.
-void PaintPanel(class QPainter& painter, const QRect& rect);
 
 // The background and frame every overlay panel draws.
-void PaintPanel(QWidget& panel);
+void PaintPanel(QWidget& panel, const QColor& face = CurrentSkin().window);
 
 }  // namespace veldar::ui

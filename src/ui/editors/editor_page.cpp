@@ -56,9 +56,6 @@ void EditorPage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void EditorPage::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    PaintPanel(painter, rect());
-}
+void EditorPage::paintEvent(QPaintEvent*) { PaintPanel(*this, CurrentSkin().panel); }
 
 }  // namespace veldar::ui

@@ -41,24 +41,6 @@ protected:
     }
 };
 
-// Plain Qt widgets (lists, progress bars, scroll bars) and the controls' backgrounds in the
-// skin's colours.
-QPalette DarkPalette() {
-    const Skin& skin = CurrentSkin();
-    QPalette palette;
-    palette.setColor(QPalette::Window, skin.window);
-    palette.setColor(QPalette::WindowText, skin.text);
-    palette.setColor(QPalette::Base, skin.fieldFace);
-    palette.setColor(QPalette::AlternateBase, skin.panel);
-    palette.setColor(QPalette::Text, skin.fieldText);
-    palette.setColor(QPalette::Button, skin.buttonNormal.face);
-    palette.setColor(QPalette::ButtonText, skin.buttonNormal.text);
-    palette.setColor(QPalette::Highlight, skin.fieldHighlight);
-    palette.setColor(QPalette::HighlightedText, skin.buttonLitText);
-    palette.setColor(QPalette::ToolTipBase, skin.panel);
-    palette.setColor(QPalette::ToolTipText, skin.text);
-    return palette;
-}
 
 }  // namespace
 

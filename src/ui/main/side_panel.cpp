@@ -173,9 +173,6 @@ void SidePanel::LayoutControls() {
     full(return_);
 }
 
-void SidePanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    PaintPanel(painter, rect());
-}
+void SidePanel::paintEvent(QPaintEvent*) { PaintPanel(*this, CurrentSkin().panel); }
 
 }  // namespace veldar::ui
