@@ -3,7 +3,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <memory>
+
+#include "ui/app/application.h"
+#include "ui/main/main_window.h"
 
 namespace veldar::bench {
 
@@ -19,6 +28,43 @@ inline QApplication& BenchApp() {
         return new QApplication(argc, argv);
     }();
     return *app;
+}
+
+// The event loop as the application runs it: idle until something happens.
+inline void RunEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The desktop console connected to veldar-sim in its own process with meters at 50 Hz, its
+// window shown at 1920x1080, connected and given 3 s for the first full redraw.
+struct MeteredConsole {
+    QProcess mixer;
+    QTemporaryDir data;
+    std::unique_ptr<ui::Application> app;
+};
+
+// Null, and the benchmark marked failed, when the simulator did not start.
+inline std::unique_ptr<MeteredConsole> StartMeteredConsole(benchmark::State& state) {
+    BenchApp();
+    auto metered = std::make_unique<MeteredConsole>();
+    metered->mixer.start(QStringLiteral(VELDAR_SIM_PATH), {"--port", "0", "--meter-rate", "50"});
+    if (!metered->mixer.waitForReadyRead(5000)) {
+        state.SkipWithError("veldar-sim did not start");
+        return nullptr;
+    }
+    const QString address = QString::fromUtf8(metered->mixer.readLine()).trimmed().section(u' ', -1);
+    ui::StartOptions options;
+    options.device = address;
+    options.localPort = 0;
+    options.dataDir = metered->data.path();
+    metered->app = std::make_unique<ui::Application>(options);
+    metered->app->window().resize(1920, 1080);
+    metered->app->window().show();
+    metered->app->console().Connect();
+    RunEvents(3000);
+    return metered;
 }
 
 }  // namespace veldar::bench

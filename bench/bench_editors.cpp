@@ -167,24 +167,9 @@ BENCHMARK(BM_GeqDrawSweep)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The PEQ editor open on CH 1, meters streaming from a virtual mixer in its own process.
 void BM_PeqEditorOpenWithMeters(benchmark::State& state) {
-    bench::BenchApp();
-    QProcess mixer;
-    mixer.start(QStringLiteral(VELDAR_SIM_PATH), {"--port", "0", "--meter-rate", "50"});
-    if (!mixer.waitForReadyRead(5000)) {
-        state.SkipWithError("veldar-sim did not start");
-        return;
-    }
-    const QString address = QString::fromUtf8(mixer.readLine()).trimmed().section(u' ', -1);
-    QTemporaryDir data;
-    ui::StartOptions options;
-    options.device = address;
-    options.localPort = 0;
-    options.dataDir = data.path();
-    ui::Application console(options);
-    console.window().resize(1920, 1080);
-    console.window().show();
-    console.console().Connect();
-    Run(3000);  // connected, the first full redraw done, meters streaming
+    const auto metered = bench::StartMeteredConsole(state);
+    if (!metered) return;
+    ui::Application& console = *metered->app;
     console.window().OpenEditor(EditorKind::Peq, 0);
     Run(1000);
     double share = 0;
@@ -198,8 +183,8 @@ void BM_PeqEditorOpenWithMeters(benchmark::State& state) {
     state.counters["cpu_percent_of_core"] = share;
     state.counters["online"] = console.console().Online() ? 1 : 0;
     state.counters["editor_shown"] = console.window().Editors()->Current() ? 1 : 0;
-    mixer.kill();
-    mixer.waitForFinished(2000);
+    metered->mixer.kill();
+    metered->mixer.waitForFinished(2000);
 }
 BENCHMARK(BM_PeqEditorOpenWithMeters)->Iterations(1)->Unit(benchmark::kMillisecond);
 

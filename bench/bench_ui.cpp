@@ -90,24 +90,9 @@ void BM_StartToFirstPaint(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstPaint)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RunningConsoleWithMeters(benchmark::State& state) {
-    bench::BenchApp();
-    QProcess mixer;
-    mixer.start(QStringLiteral(VELDAR_SIM_PATH), {"--port", "0", "--meter-rate", "50"});
-    if (!mixer.waitForReadyRead(5000)) {
-        state.SkipWithError("veldar-sim did not start");
-        return;
-    }
-    const QString address = QString::fromUtf8(mixer.readLine()).trimmed().section(u' ', -1);
-    QTemporaryDir data;
-    ui::StartOptions options;
-    options.device = address;
-    options.localPort = 0;
-    options.dataDir = data.path();
-    ui::Application console(options);
-    console.window().resize(1920, 1080);
-    console.window().show();
-    console.console().Connect();
-    Run(3000);  // connected, the first full redraw done, meters streaming
+    const auto metered = bench::StartMeteredConsole(state);
+    if (!metered) return;
+    ui::Application& console = *metered->app;
     double share = 0, resident = 0;
     for (auto _ : state) {
         const double cpu = CpuSeconds();
@@ -120,8 +105,8 @@ void BM_RunningConsoleWithMeters(benchmark::State& state) {
     state.counters["cpu_percent_of_core"] = share;
     state.counters["rss_mb"] = resident;
     state.counters["online"] = console.console().Online() ? 1 : 0;
-    mixer.kill();
-    mixer.waitForFinished(2000);
+    metered->mixer.kill();
+    metered->mixer.waitForFinished(2000);
 }
 BENCHMARK(BM_RunningConsoleWithMeters)->Iterations(1)->Unit(benchmark::kMillisecond);
 
