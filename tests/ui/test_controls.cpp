@@ -1,5 +1,7 @@
 // The skinned controls driven through real mouse, wheel and key events.
+#include <QApplication>
 #include <QDialog>
+#include <QMouseEvent>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -304,6 +306,54 @@ TEST(SkinSliderWheel, OneStepPerNotch) {
         for (int delta : r.deltas) Wheel(&slider, delta);
         EXPECT_EQ(slider.Position(), r.position);
         EXPECT_EQ(released.count(), r.released);
+    }
+}
+
+// Gain and pan knobs move by the pointer's travel: up or right raises, four pixels a step here,
+// Shift five times finer; a change of Shift mid-drag never jumps the value.
+TEST(SkinSliderRelativeDrag, TravelNotPointerPlaceMovesTheKnob) {
+    struct Move {
+        QPoint to;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Row {
+        const char* what;
+        Qt::Orientation orientation;
+        std::vector<Move> moves;
+        int position;
+    };
+    const QPoint o(30, 30);
+    const Row rows[] = {
+        {"up 20 px on gain: five steps towards the top", Qt::Vertical, {{o + QPoint(0, -20), {}}}, 25},
+        {"right 20 px does the same", Qt::Vertical, {{o + QPoint(20, 0), {}}}, 25},
+        {"down 9 px: two steps, the rest kept", Qt::Vertical, {{o + QPoint(0, 9), {}}}, 32},
+        {"Shift: 20 px is one step", Qt::Vertical, {{o + QPoint(0, -20), Qt::ShiftModifier}}, 29},
+        {"pan right 12 px: three steps up", Qt::Horizontal, {{o + QPoint(12, 0), {}}}, 33},
+        {"pan dragged up works too", Qt::Horizontal, {{o + QPoint(0, -12), {}}}, 33},
+        {"Shift pressed mid-drag starts over from there",
+         Qt::Vertical,
+         {{o + QPoint(0, -8), {}}, {o + QPoint(0, -8), Qt::ShiftModifier}, {o + QPoint(0, -28), Qt::ShiftModifier}},
+         27},
+        {"stops at the end", Qt::Vertical, {{o + QPoint(0, -4000), {}}}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        SkinSlider knob(r.orientation);
+        knob.SetKnob(true);
+        knob.resize(60, 60);
+        knob.SetRange(0, 60);
+        knob.SetPosition(30);
+        knob.SetRelativeDrag(4.0, 5.0);
+        QSignalSpy released(&knob, &SkinSlider::released);
+        QTest::mousePress(&knob, Qt::LeftButton, r.moves.front().modifiers, o);
+        EXPECT_EQ(knob.Position(), 30) << "a press alone moves nothing";
+        for (const Move& m : r.moves) {
+            QMouseEvent move(QEvent::MouseMove, m.to, knob.mapToGlobal(m.to), Qt::NoButton, Qt::LeftButton, m.modifiers);
+            QApplication::sendEvent(&knob, &move);
+        }
+        QTest::mouseRelease(&knob, Qt::LeftButton, {}, r.moves.back().to);
+        EXPECT_EQ(knob.Position(), r.position);
+        EXPECT_EQ(Args(released), std::vector<int>{r.position});
     }
 }
 

@@ -58,6 +58,11 @@ void SkinSlider::SetKnob(bool knob) {
     update();
 }
 
+void SkinSlider::SetRelativeDrag(double pixelsPerStep, double fineFactor) {
+    pixelsPerStep_ = std::max(0.0, pixelsPerStep);
+    fineFactor_ = std::max(1.0, fineFactor);
+}
+
 int SkinSlider::Along(const QPoint& point) const {
     return orientation_ == Qt::Vertical ? point.y() : point.x();
 }
@@ -133,6 +138,15 @@ void SkinSlider::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint at = event->position().toPoint();
+    if (pixelsPerStep_ > 0) {
+        setFocus(Qt::MouseFocusReason);
+        dragging_ = true;
+        dragOrigin_ = at;
+        dragStart_ = position_;
+        fineDrag_ = event->modifiers() & Qt::ShiftModifier;
+        event->accept();
+        return;
+    }
     // Fader caps are small targets on a long track: a vertical slider only moves when the
     // thumb itself is taken. A knob has no visible thumb, so the whole knob is the target.
     if (orientation_ == Qt::Vertical && !knob_ && !ThumbRect().contains(at)) {
@@ -153,7 +167,34 @@ void SkinSlider::mouseMoveEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
+    if (pixelsPerStep_ > 0) {
+        DragBy(event->position().toPoint(), event->modifiers());
+        return;
+    }
     DragTo(Along(event->position().toPoint()));
+}
+
+void SkinSlider::DragBy(const QPoint& at, Qt::KeyboardModifiers modifiers) {
+    // Pressing or letting go of Shift mid-drag restarts the count from where the control
+    // stands, so the value never jumps when the mode changes.
+    const bool fine = modifiers & Qt::ShiftModifier;
+    if (fine != fineDrag_) {
+        fineDrag_ = fine;
+        dragOrigin_ = at;
+        dragStart_ = position_;
+        return;
+    }
+    const QPoint travelled = at - dragOrigin_;
+    const double pixels = travelled.x() - travelled.y();
+    const double perStep = pixelsPerStep_ * (fine ? fineFactor_ : 1.0);
+    const auto steps = static_cast<std::int64_t>(pixels / perStep);
+    // Up and right raise the value; on a vertical control that is towards the minimum.
+    const std::int64_t target = std::int64_t(dragStart_) + (orientation_ == Qt::Vertical ? -steps : steps);
+    const int position = static_cast<int>(std::clamp<std::int64_t>(target, minimum_, maximum_));
+    if (position == position_) return;
+    position_ = position;
+    repaint();
+    emit moved(position_);
 }
 
 void SkinSlider::DragTo(int coordinate) {
@@ -200,9 +241,7 @@ void SkinSlider::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up: target -= 1; break;
         default: QWidget::keyPressEvent(event); return;
     }
-    position_ = static_cast<int>(std::clamp<std::int64_t>(target, minimum_, maximum_));
-    repaint();
-    emit released(position_);
+    StepTo(target);
 }
 
 void SkinSlider::wheelEvent(QWheelEvent* event) {
@@ -218,9 +257,13 @@ void SkinSlider::wheelEvent(QWheelEvent* event) {
     wheel_ -= notches * 120;
     const std::int64_t target =
         static_cast<std::int64_t>(position_) + (orientation_ == Qt::Vertical ? -notches : notches);
+    event->accept();
+    StepTo(target);
+}
+
+void SkinSlider::StepTo(std::int64_t target) {
     position_ = static_cast<int>(std::clamp<std::int64_t>(target, minimum_, maximum_));
     repaint();
-    event->accept();
     emit released(position_);
 }
 

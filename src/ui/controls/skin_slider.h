@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QSize>
 #include <QWidget>
+#include <cstdint>
 
 namespace veldar::ui {
 
@@ -34,6 +35,11 @@ public:
     // on the knob grabs it where it stands, since there is no thumb to aim at.
     void SetKnob(bool knob);
     bool Knob() const { return knob_; }
+    // A drag then moves the control by how far the pointer travels, not to where it points:
+    // right or up raises the value, `pixelsPerStep` per step, and Shift makes it `fineFactor`
+    // times finer. A small control gets a long travel, both directions work. 0 turns it off.
+    void SetRelativeDrag(double pixelsPerStep, double fineFactor = 5.0);
+    double RelativeDrag() const { return pixelsPerStep_; }
     Qt::Orientation Orientation() const { return orientation_; }
     bool Dragging() const { return dragging_; }
 
@@ -75,6 +81,8 @@ private:
     int ThumbLength() const;
     int TrackLength() const;  // L: the pixels the thumb centre travels
     void DragTo(int coordinate);
+    void DragBy(const QPoint& at, Qt::KeyboardModifiers modifiers);
+    void StepTo(std::int64_t target);
     void PaintSlider(class QPainter& painter) const;
     void PaintKnob(class QPainter& painter) const;
 
@@ -89,6 +97,11 @@ private:
     bool dragging_ = false;
     int grabOffset_ = 0;
     int wheel_ = 0;  // angle not yet turned into a step
+    double pixelsPerStep_ = 0;
+    double fineFactor_ = 5.0;
+    QPoint dragOrigin_;
+    int dragStart_ = 0;
+    bool fineDrag_ = false;
 };
 
 }  // namespace veldar::ui

@@ -33,6 +33,20 @@ constexpr int32_t kUnityLevel = 60;  // 0 dB on the level scale
 
 QString Shown(Scale scale, int32_t raw) { return QString::fromStdString(FormatValue(scale, raw)); }
 
+// Pan as a desk shows it beside the device's number: L30, C, R30.
+QString PanText(int32_t raw) {
+    const int32_t centre = 100;
+    const QString side = raw == centre ? QStringLiteral("C")
+                         : raw < centre ? QStringLiteral("L%1").arg(centre - raw)
+                                        : QStringLiteral("R%1").arg(raw - centre);
+    return QStringLiteral("%1  %2").arg(Shown(Scale::Pan, raw), side);
+}
+
+// Drag travel of the small rotary controls: a pixel per pan step (200 px end to end) and
+// four per dB of gain; Shift makes either five times finer.
+constexpr double kPanPixelsPerStep = 1.0;
+constexpr double kGainPixelsPerStep = 4.0;
+
 StripRef RefOf(int strip) {
     return IsOutputStrip(strip) ? StripRef{StripKind::Output, strip - kFirstOutputStrip}
                                 : StripRef{StripKind::Input, strip};
@@ -86,6 +100,7 @@ void StripWidget::BuildCommonControls() {
     pan_->SetKnob(true);
     pan_->SetRange(0, 200);
     pan_->SetPage(10);
+    pan_->SetRelativeDrag(kPanPixelsPerStep);
     connect(pan_, &SkinSlider::moved, this, [this](int position) { console_.Strips().SetPan(strip_, position); });
     connect(pan_, &SkinSlider::released, this, [this](int position) {
         // A drag already stored every step; a key step has not.
@@ -130,7 +145,7 @@ void StripWidget::RefreshCommon(const FixedName& name, int mute, int solo, int v
     fader_->SetPosition(FaderPositionFromLevel(volume));
     faderValue_->SetPlainText(Shown(Scale::Level, volume));
     pan_->SetPosition(pan);
-    panValue_->SetPlainText(Shown(Scale::Pan, pan));
+    panValue_->SetPlainText(PanText(pan));
     RefreshLinkMarker();
 }
 
@@ -238,7 +253,9 @@ InputStripWidget::InputStripWidget(Console& console, int input, QWidget* parent)
 
     gain_ = new SkinSlider(Qt::Vertical, this);
     gain_->setObjectName(QStringLiteral("gain"));
+    gain_->SetKnob(true);
     gain_->SetPage(5);
+    gain_->SetRelativeDrag(kGainPixelsPerStep);
     connect(gain_, &SkinSlider::moved, this,
             [this](int position) { console_.Strips().SetGainPosition(strip_, position); });
     connect(gain_, &SkinSlider::released, this, [this](int position) {
@@ -326,7 +343,7 @@ void InputStripWidget::Refresh() {
         phantom_->SetLit(in.phantom != 0);
         source_->SetCurrentIndex(std::clamp<int32_t>(in.source, 0, 4));
         gain_->SetPosition(PreampPositionFromGain(in.inputGain, maximum));
-        gainValue_->SetPlainText(Shown(Scale::PreampGain, in.inputGain));
+        gainValue_->SetPlainText(Shown(Scale::PreampGain, in.inputGain) + QStringLiteral(" dB"));
     }
     LoadInputEqGraph(*graph_, in, strip_);
     graph_->axes.showAxes = false;
@@ -365,9 +382,9 @@ void InputStripWidget::LayoutControls() {
         source_->setGeometry(kMargin, y, w, kRowHeight);
         source_->SetPopupSize(w, 5 * 24 + 4);
         y += kRowHeight + kGap;
-        gain_->setGeometry(kMargin, y, 30, 76);
-        gainValue_->setGeometry(kMargin + 34, y + 26, w - 34, 24);
-        y += 76 + kGap;
+        gain_->setGeometry(kMargin, y, 44, 44);
+        gainValue_->setGeometry(kMargin + 48, y + 10, w - 48, 24);
+        y += 44 + kGap;
     }
     pan_->setGeometry(kMargin + (w - 48) / 2, y, 48, 48);
     y += 48;
