@@ -128,11 +128,18 @@ Result<QStringList> LibraryActions::SceneButtons() {
     return Reported(FillSceneButtons(db_));
 }
 
-Status LibraryActions::SaveScene() {
+Status LibraryActions::SaveScene(const QString& name) {
     Result<std::optional<LibraryRow>> saved = Reported(veldar::SaveScene(db_, state_));
     if (!saved) return Failure(saved.error());
-    if (saved.value()) emit scenesChanged();
-    return {};
+    if (!saved.value()) return {};
+    const LibraryRow& row = *saved.value();
+    Status named;
+    if (!name.trimmed().isEmpty() && name != row.name) {
+        // The scene is kept under its default name when the chosen one is refused.
+        named = Reported(veldar::RenameScene(db_, row.Text(), name));
+    }
+    emit scenesChanged();
+    return named;
 }
 
 Status LibraryActions::RecallScene(const QString& buttonText) {

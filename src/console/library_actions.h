@@ -38,7 +38,8 @@ public:
     Status DeletePreset(PresetFamily family, const QString& rowText);
 
     Result<QStringList> SceneButtons();
-    Status SaveScene();
+    // Saves the state as the next scene; a non-empty `name` replaces the default SAVE<ID>.
+    Status SaveScene(const QString& name = QString());
     Status RecallScene(const QString& buttonText);
     Status RenameScene(const QString& buttonText, const QString& newName);
     Status DeleteScene(const QString& buttonText);

@@ -1,6 +1,8 @@
 #include "ui/skin.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QPainter>
 #include <QPalette>
 #include <QStyleFactory>
@@ -63,6 +65,29 @@ QPalette DarkPalette() {
 void ApplyDarkTheme() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(DarkPalette());
+}
+
+}  // namespace veldar::ui
+
+namespace veldar::ui {
+
+bool DrawFittedText(QPainter& painter, const QRect& box, int flags, const QString& text) {
+    QFont font = painter.font();
+    const double full = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+    const double smallest = std::max(6.5, full * 0.74);
+    for (double size = full; size >= smallest - 0.01; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(text) <= box.width()) {
+            painter.setFont(font);
+            painter.drawText(box, flags, text);
+            return true;
+        }
+    }
+    font.setPointSizeF(smallest);
+    painter.setFont(font);
+    painter.drawText(box, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
+    return false;
 }
 
 }  // namespace veldar::ui

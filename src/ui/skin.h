@@ -120,4 +120,9 @@ void ApplyDarkTheme();
 // The background and frame every overlay panel draws.
 void PaintPanel(QWidget& panel, const QColor& face = CurrentSkin().window);
 
+// Draws `text` in `box`, first shrinking the font (down to about three quarters) so captions
+// such as "DANTE 1" and "DANTE 2" stay whole on narrow strips; only then elides. Returns
+// whether the whole text was drawn.
+bool DrawFittedText(class QPainter& painter, const QRect& box, int flags, const QString& text);
+
 }  // namespace veldar::ui

@@ -1,11 +1,14 @@
 // The main window driven through its real widgets, against a virtual mixer on loopback.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,6 +34,7 @@
 #include "ui/controls/value_label.h"
 #include "ui/main/device_panel.h"
 #include "ui/main/group_panel.h"
+#include "ui/main/top_bar.h"
 #include "ui/main/main_layout.h"
 #include "ui/editors/editor_host.h"
 #include "ui/editors/editor_page.h"
@@ -160,11 +164,36 @@ protected:
     MainWindow window;
 };
 
+// Laptop screens: whole strips with no vertical scrolling; the top bar and the side panel stay
+// put while the row scrolls sideways.
+TEST_F(MainWindowTest, SmallScreensScrollOnlyTheRowSideways) {
+    for (const QSize size : {QSize(1366, 768), QSize(1280, 800), QSize(1024, 700)}) {
+        Show(size.width(), size.height());
+        QScrollArea* scroll = window.ScrollArea();
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << size.width();
+        EXPECT_LE(kStripTop + window.StripHeight(), scroll->viewport()->height()) << "the faders' feet show";
+        EXPECT_FALSE(scroll->widget()->isAncestorOf(window.Top())) << "the top bar does not scroll";
+        EXPECT_FALSE(scroll->widget()->isAncestorOf(window.Side()));
+        EXPECT_LE(window.Side()->geometry().right(), size.width() - 1);
+        const bool narrow = 9 * window.StripWidth() + 18 + window.StripWidth() + 4 > size.width();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum() > 0, narrow) << size.width();
+        if (narrow) {
+            const QPoint sideBefore = window.Side()->mapToGlobal(QPoint());
+            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+            Pump(5);
+            EXPECT_EQ(window.Side()->mapToGlobal(QPoint()), sideBefore);
+            // The last place in the row (the shown output) comes fully into view.
+            const QRect outRect(window.OutputStrip(0)->mapTo(&window, QPoint()), window.OutputStrip(0)->size());
+            EXPECT_LE(outRect.right(), window.Side()->x());
+        }
+    }
+}
+
 TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
     struct Case {
         int width, height, strip, stripHeight;
     };
-    for (const Case& c : {Case{1920, 1080, 182, 970}, Case{800, 600, 120, 700}, Case{2100, 1300, 200, 1190}}) {
+    for (const Case& c : {Case{1920, 1080, 182, 970}, Case{800, 600, 120, 520}, Case{2100, 1300, 200, 1190}}) {
         Show(c.width, c.height);
         const int w = window.StripWidth();
         EXPECT_EQ(w, c.strip) << c.width;
@@ -173,7 +202,8 @@ TEST_F(MainWindowTest, LayoutFollowsTheWindowSize) {
             EXPECT_EQ(window.InputStrip(i)->geometry(), QRect(i * (w + 2), kStripTop, w, c.stripHeight)) << i;
         }
         EXPECT_EQ(window.OutputStrip(0)->x(), 8 * w + 16) << "MAIN stands at the right";
-        EXPECT_EQ(window.Side()->geometry(), QRect(9 * w + 18, kStripTop, w, c.stripHeight));
+        // Too narrow for the row: the side panel is pinned to the right edge.
+        EXPECT_EQ(window.Side()->geometry(), QRect(std::min(9 * w + 18, c.width - w - 4), kStripTop, w, c.stripHeight));
         // An overlay covers the strips up to the side panel.
         Click(window.Side()->Button(QStringLiteral("phantomPage")));
         EXPECT_EQ(window.PhantomPage()->geometry(), QRect(0, kStripTop, 9 * w + 18, c.stripHeight));
@@ -509,30 +539,74 @@ TEST_F(MainWindowTest, SceneSavedRenamedRecalledAndDeletedFromTheShowPage) {
     Click(panel->TabButton(DevicePanel::Tab::Show));
     EXPECT_FALSE(panel->SceneButton(0)->isVisible());
     console.Strips().ReleaseFader(0, 10);
+    // SAVE asks for the name, offering the default.
     Click(panel->SaveSceneButton());
+    NameDialog* dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (dialog = OpenWindow<NameDialog>()) != nullptr; }, 2000));
+    EXPECT_EQ(dialog->Field()->text(), "SAVE1");
+    Click(dialog->findChild<SkinButton*>(QStringLiteral("nameOk")));
+    Pump(10);
     ASSERT_TRUE(panel->SceneButton(0)->isVisible());
     EXPECT_EQ(panel->SceneButton(0)->text(), "1:SAVE1");
     EXPECT_FALSE(panel->SceneButton(1)->isVisible());
+    Click(panel->SaveSceneButton());
+    AnswerNameDialog(QStringLiteral("Band B with a long name"));
+    EXPECT_EQ(panel->SceneButton(1)->text(), "2:Band B with a long name");
+    EXPECT_EQ(panel->SceneButton(1)->toolTip(), "2:Band B with a long name");
+    EXPECT_GE(panel->SceneButton(1)->width(), 100) << "the names have room";
 
-    const auto command = [&](int action) {
-        Click(panel->SceneButton(0));
+    const auto command = [&](int button, int action) {
+        Click(panel->SceneButton(button));
         ASSERT_TRUE(panel->SceneMenu()->isVisible());
         panel->SceneMenu()->actions()[action]->trigger();
         panel->SceneMenu()->hide();
     };
-    command(0);  // NAME
+    command(0, 0);  // NAME
     AnswerNameDialog(QStringLiteral("Live"));
     EXPECT_EQ(panel->SceneButton(0)->text(), "1:Live");
 
+    // A recall asks first; Cancel changes nothing.
     console.Strips().ReleaseFader(0, 40);
-    command(1);  // RECALL
+    command(0, 1);  // RECALL
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (question = OpenBox(QStringLiteral("questionBox"))) != nullptr; }, 2000));
+    EXPECT_EQ(question->text(), "Recall scene 1 'Live'? Every setting on the mixer changes.");
+    Click(question->button(QMessageBox::Cancel));
+    Pump(10);
+    EXPECT_EQ(console.State().inputs[0].volume, LevelFromFaderPosition(40));
+    command(0, 1);
+    ASSERT_TRUE(WaitUntil([&] { return (question = OpenBox(QStringLiteral("questionBox"))) != nullptr; }, 2000));
+    Click(question->button(QMessageBox::Ok));
+    Pump(10);
     EXPECT_EQ(console.State().inputs[0].volume, 60);
     EXPECT_EQ(window.InputStrip(0)->Fader()->Position(), 10);
     EXPECT_EQ(window.CurrentOverlay(), 0) << "a recall shows the mixer again";
+    EXPECT_EQ(panel->LastRecalledScene(), 1);
+    EXPECT_TRUE(panel->SceneButton(0)->Lit()) << "the last recalled scene is marked";
+    EXPECT_FALSE(panel->SceneButton(1)->Lit());
+
+    // "Do not ask again" recalls at once from then on, until ASK FIRST is lit again.
+    window.ShowPage(1, 1, kDeviceOverlay);
+    EXPECT_TRUE(panel->AskBeforeRecallButton()->Lit());
+    command(1, 1);
+    ASSERT_TRUE(WaitUntil([&] { return (question = OpenBox(QStringLiteral("questionBox"))) != nullptr; }, 2000));
+    question->checkBox()->setChecked(true);
+    Click(question->button(QMessageBox::Ok));
+    Pump(10);
+    EXPECT_FALSE(settings.AskBeforeRecall());
+    EXPECT_FALSE(panel->AskBeforeRecallButton()->Lit());
+    EXPECT_EQ(panel->LastRecalledScene(), 2);
+    window.ShowPage(1, 1, kDeviceOverlay);
+    console.Strips().ReleaseFader(0, 40);
+    command(0, 1);
+    Pump(10);
+    EXPECT_EQ(OpenBox(QStringLiteral("questionBox")), nullptr);
+    EXPECT_EQ(console.State().inputs[0].volume, 60);
 
     window.ShowPage(1, 1, kDeviceOverlay);
-    command(2);  // DELETE
-    EXPECT_FALSE(panel->SceneButton(0)->isVisible());
+    command(0, 2);  // DELETE
+    EXPECT_EQ(panel->SceneButton(0)->text(), "2:Band B with a long name");
+    EXPECT_FALSE(panel->SceneButton(1)->isVisible());
 }
 
 TEST_F(MainWindowTest, SearchListsTheMixerAndAClickMakesItTheDevice) {

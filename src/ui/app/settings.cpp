@@ -7,6 +7,7 @@ namespace veldar::ui {
 namespace {
 const char* const kHostKey = "U_FONT_SECTION/hostip";
 const char* const kLanguageKey = "console/language";
+const char* const kAskBeforeRecallKey = "console/askBeforeRecall";
 }  // namespace
 
 Settings::Settings(const QString& folder) {
@@ -32,6 +33,13 @@ Language Settings::Lang() const {
 
 void Settings::SetLang(Language language) {
     settings_->setValue(kLanguageKey, language == Language::Chinese ? "zh" : "en");
+    settings_->sync();
+}
+
+bool Settings::AskBeforeRecall() const { return settings_->value(kAskBeforeRecallKey, true).toBool(); }
+
+void Settings::SetAskBeforeRecall(bool ask) {
+    settings_->setValue(kAskBeforeRecallKey, ask);
     settings_->sync();
 }
 

@@ -22,6 +22,9 @@ public:
     void SetHostIp(const QString& address);
     Language Lang() const;
     void SetLang(Language language);
+    // Whether a scene recall asks first (on unless the operator chose to skip the question).
+    bool AskBeforeRecall() const;
+    void SetAskBeforeRecall(bool ask);
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -148,8 +148,7 @@ void SkinButton::paintEvent(QPaintEvent*) {
         painter.drawLine(box.topRight() + QPointF(0, 2), box.bottomRight() - QPointF(0, 2));
         painter.setPen(face.text);
         const QRect textBox = rect().adjusted(3, 1, -3, -1);
-        painter.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, textBox.width()));
+        DrawFittedText(painter, textBox, Qt::AlignCenter | Qt::TextShowMnemonic, text());
     }
 
     if (hasFocus()) {

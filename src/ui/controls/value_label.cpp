@@ -96,7 +96,7 @@ void ValueLabel::paintEvent(QPaintEvent*) {
     }
     painter.setPen(isEnabled() ? colour_ : CurrentSkin().buttonGray.text);
     const QRect box = rect().adjusted(2, 0, -2, 0);
-    painter.drawText(box, int(alignment_), fontMetrics().elidedText(Text(), Qt::ElideRight, box.width()));
+    DrawFittedText(painter, box, int(alignment_), Text());
 }
 
 }  // namespace veldar::ui

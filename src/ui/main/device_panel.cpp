@@ -1,5 +1,8 @@
 #include "ui/main/device_panel.h"
 
+#include <QCheckBox>
+#include <QMessageBox>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -10,6 +13,7 @@
 #include "console/console.h"
 #include "console/library_actions.h"
 #include "console/maintenance_actions.h"
+#include "library/library_row.h"
 #include "maintenance/firmware_protocol.h"
 #include "maintenance/maintenance_texts.h"
 #include "ui/app/settings.h"
@@ -188,10 +192,16 @@ void DevicePanel::BuildShowPage() {
     // Panel coordinates: SAVE at (100, 150), the grid from (220, 150) in steps of 60.
     save_ = NewButton(page, QStringLiteral("saveScene"));
     save_->setGeometry(100, 150 - kPageTop, 50, 50);
-    connect(save_, &SkinButton::clicked, this, [this] { console_.Library().SaveScene(); });
+    connect(save_, &SkinButton::clicked, this, &DevicePanel::SaveSceneAsked);
+    askRecall_ = NewButton(page, QStringLiteral("askBeforeRecall"));
+    askRecall_->SetLit(settings_.AskBeforeRecall());
+    connect(askRecall_, &SkinButton::clicked, this, [this] {
+        settings_.SetAskBeforeRecall(!settings_.AskBeforeRecall());
+        askRecall_->SetLit(settings_.AskBeforeRecall());
+    });
     for (int i = 0; i < kSceneButtons; ++i) {
         SkinButton* b = NewButton(page, QStringLiteral("scene%1").arg(i + 1));
-        b->setGeometry(220 + 60 * (i % 8), 150 - kPageTop + 60 * (i / 8), 50, 50);
+        b->SetAccent(CurrentSkin().accentOnline);
         b->setText(QStringLiteral("SAVE%1").arg(i + 1));
         b->hide();
         connect(b, &SkinButton::clicked, this, [this, i] { OpenSceneMenu(i); });
@@ -202,6 +212,59 @@ void DevicePanel::BuildShowPage() {
     sceneName_ = sceneMenu_->addAction(QString(), this, [this] { RunSceneCommand(kSceneMenuName); });
     sceneRecall_ = sceneMenu_->addAction(QString(), this, [this] { RunSceneCommand(kSceneMenuRecall); });
     sceneDelete_ = sceneMenu_->addAction(QString(), this, [this] { RunSceneCommand(kSceneMenuDelete); });
+}
+
+// The scene grid keeps its place and its eight columns, and widens the buttons into whatever
+// room the panel has, so names read whole ("1:Soundcheck" rather than "1:So...").
+void DevicePanel::LayoutShowPage() {
+    const int left = 220;
+    const int pitch = std::max(60, (width() - left - 20) / 8);
+    save_->setGeometry(100, 150 - kPageTop, 50, 50);
+    askRecall_->setGeometry(20, 150 - kPageTop + 60, 130, 40);
+    for (int i = 0; i < kSceneButtons; ++i) {
+        scenes_[static_cast<size_t>(i)]->setGeometry(left + pitch * (i % 8), 150 - kPageTop + 60 * (i / 8), pitch - 10, 50);
+    }
+}
+
+void DevicePanel::SaveSceneAsked() {
+    // The next scene's default name, prefilled so OK alone keeps today's naming.
+    qint64 next = 1;
+    if (const Result<QStringList> rows = console_.Library().SceneButtons(); rows) {
+        for (const QString& text : rows.value()) {
+            if (const auto row = ParseRowText(text)) next = std::max(next, row->id + 1);
+        }
+    }
+    NameDialog::Ask(this, QStringLiteral("SAVE%1").arg(next),
+                    [this](const QString& name) { console_.Library().SaveScene(name); });
+}
+
+void DevicePanel::RecallSceneAsked(const QString& buttonText) {
+    const auto recall = [this, buttonText] {
+        if (!console_.Library().RecallScene(buttonText)) return;
+        if (const auto row = ParseRowText(buttonText)) lastRecalled_ = row->id;
+        FillSceneButtons();
+    };
+    if (!settings_.AskBeforeRecall()) {
+        recall();
+        return;
+    }
+    const auto row = ParseRowText(buttonText);
+    if (!row) return;
+    QMessageBox* box = AskOkCancel(
+        this,
+        MainTexts::tr("Recall scene %1 '%2'? Every setting on the mixer changes.").arg(row->id).arg(row->name),
+        [this, recall](bool ok) {
+            if (ok) recall();
+        });
+    auto* skip = new QCheckBox(MainTexts::tr("Do not ask again"), box);
+    skip->setObjectName(QStringLiteral("skipQuestion"));
+    box->setCheckBox(skip);
+    connect(box, &QMessageBox::finished, this, [this, skip, box] {
+        if (skip->isChecked() && box->clickedButton() == box->button(QMessageBox::Ok)) {
+            settings_.SetAskBeforeRecall(false);
+            askRecall_->SetLit(false);
+        }
+    });
 }
 
 void DevicePanel::BuildHelpPage() {
@@ -287,7 +350,11 @@ void DevicePanel::FillSceneButtons() {
     for (qsizetype i = 0; i < texts.size() && i < kSceneButtons; ++i) {
         SkinButton* b = scenes_[static_cast<size_t>(i)];
         b->setText(texts[i]);
+        const auto row = ParseRowText(texts[i]);
+        const bool last = row && row->id == lastRecalled_;
+        b->SetLit(last);
         b->setAccessibleName(MainTexts::tr("Scene %1").arg(texts[i]));
+        b->setToolTip(last ? MainTexts::tr("%1 (recalled last)").arg(texts[i]) : texts[i]);
         b->show();
     }
 }
@@ -309,10 +376,12 @@ void DevicePanel::RunSceneCommand(int command) {
             });
             break;
         case kSceneMenuRecall:
-            library.RecallScene(text);
+            RecallSceneAsked(text);
             break;
         case kSceneMenuDelete:
-            library.DeleteScene(text);
+            if (library.DeleteScene(text)) {
+                if (const auto row = ParseRowText(text); row && row->id == lastRecalled_) lastRecalled_ = 0;
+            }
             break;
         default:
             break;
@@ -336,6 +405,7 @@ void DevicePanel::RefreshVersion() {
 void DevicePanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     for (QWidget* page : pages_) page->setGeometry(0, kPageTop, width(), std::max(0, height() - kPageTop));
+    LayoutShowPage();
 }
 
 void DevicePanel::changeEvent(QEvent* event) {
@@ -369,6 +439,9 @@ void DevicePanel::Relabel() {
     }
     save_->setText(MainTexts::tr("SAVE"));
     save_->setAccessibleName(MainTexts::tr("Save a scene"));
+    save_->setToolTip(MainTexts::tr("Save the mixer as a new scene; you name it first"));
+    askRecall_->setText(MainTexts::tr("ASK FIRST"));
+    askRecall_->setToolTip(MainTexts::tr("Lit: a scene recall asks before it changes the mixer"));
     sceneName_->setText(MainTexts::tr("NAME"));
     sceneRecall_->setText(MainTexts::tr("RECALL"));
     sceneDelete_->setText(MainTexts::tr("DELETE"));

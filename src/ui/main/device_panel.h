@@ -57,6 +57,10 @@ public:
     SkinButton* LimitButton(int i) const { return limits_[static_cast<size_t>(i)]; }
     bool LimitFlag(int i) const { return limitFlags_[static_cast<size_t>(i)]; }
     SkinButton* SaveSceneButton() const { return save_; }
+    // Lit while a recall asks first; pressing it turns the question on or off.
+    SkinButton* AskBeforeRecallButton() const { return askRecall_; }
+    // The ID of the scene recalled last from this panel, 0 for none.
+    qint64 LastRecalledScene() const { return lastRecalled_; }
     SkinButton* SceneButton(int i) const { return scenes_[static_cast<size_t>(i)]; }
     QMenu* SceneMenu() const { return sceneMenu_; }
     ValueLabel* DeviceVersionLabel() const { return deviceVersion_; }
@@ -89,6 +93,9 @@ private:
     void PickDevice(QTreeWidgetItem* item);
     void OpenSceneMenu(int button);
     void RunSceneCommand(int command);
+    void SaveSceneAsked();
+    void RecallSceneAsked(const QString& buttonText);
+    void LayoutShowPage();
 
     Console& console_;
     Settings& settings_;
@@ -121,6 +128,8 @@ private:
     QAction* sceneRecall_ = nullptr;
     QAction* sceneDelete_ = nullptr;
     int menuButton_ = -1;
+    SkinButton* askRecall_ = nullptr;
+    qint64 lastRecalled_ = 0;
 
     ValueLabel* deviceVersion_ = nullptr;
     ValueLabel* otherVersion_ = nullptr;

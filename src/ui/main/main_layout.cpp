@@ -10,6 +10,10 @@ int StripWidthFor(int clientWidth) { return std::max(kMinStripWidth, clientWidth
 
 int StripHeightFor(int clientHeight) { return std::max(kMinStripHeight, clientHeight - 110); }
 
+int SidePanelXIn(int clientWidth, int stripWidth) {
+    return std::max(0, std::min(SidePanelX(stripWidth), clientWidth - stripWidth - 4));
+}
+
 std::vector<int> PageStrips(Page page) {
     std::vector<int> strips;
     switch (page) {

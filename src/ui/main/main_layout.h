@@ -7,18 +7,22 @@
 namespace veldar::ui {
 
 inline constexpr int kMinStripWidth = 120;
-inline constexpr int kMinStripHeight = 700;
+// Low enough that a 1366x768 or 1280x800 laptop shows whole strips without scrolling.
+inline constexpr int kMinStripHeight = 520;
 inline constexpr int kStripGap = 2;
 inline constexpr int kVisibleStripSlots = 8;
 inline constexpr int kStripTop = 80;  // below the top bar
 
 // w = W x 2 / 21, at least 120.
 int StripWidthFor(int clientWidth);
-// H - 110, at least 700.
+// H - 110, at least kMinStripHeight.
 int StripHeightFor(int clientHeight);
 inline int StripX(int slot, int stripWidth) { return slot * (stripWidth + kStripGap); }
 inline int ShownOutputX(int stripWidth) { return 8 * stripWidth + 16; }
 inline int SidePanelX(int stripWidth) { return 9 * stripWidth + 18; }
+// Where the side panel stands in a window `clientWidth` wide: beside the row when it fits,
+// else pinned to the window's right edge while the row scrolls under the strip area.
+int SidePanelXIn(int clientWidth, int stripWidth);
 // An overlay covers x = 0 to 9w + 18.
 inline int OverlayWidth(int stripWidth) { return SidePanelX(stripWidth); }
 

@@ -53,6 +53,8 @@ MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     scroll_->setObjectName(QStringLiteral("stripScroll"));
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(false);
+    // Strips fit the height; only the row scrolls, sideways, under a fixed top bar and side panel.
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     canvas_ = new Canvas;
     canvas_->setObjectName(QStringLiteral("canvas"));
     scroll_->setWidget(canvas_);
@@ -81,8 +83,8 @@ MainWindow::~MainWindow() = default;
 // ---- Building ----
 
 void MainWindow::BuildTopBar() {
-    topBar_ = new TopBar(console_, canvas_);
-    topBar_->setGeometry(0, 0, canvas_->width(), kStripTop);
+    topBar_ = new TopBar(console_, this);
+    topBar_->setGeometry(0, 0, width(), kStripTop);
     connect(topBar_, &TopBar::valueEntered, this,
             [this](const QString& text, bool frequencyBox) { console_.TypeValue(text, frequencyBox); });
     connect(topBar_, &TopBar::pageRequested, this, [this](int page) {
@@ -140,7 +142,7 @@ void MainWindow::BuildStrips() {
 }
 
 void MainWindow::BuildPanels() {
-    sidePanel_ = new SidePanel(canvas_);
+    sidePanel_ = new SidePanel(this);
     connect(sidePanel_, &SidePanel::deviceSettingRequested, this, [this] { ShowPage(page_, shownOutput_, kDeviceOverlay); });
     connect(sidePanel_, &SidePanel::aboutRequested, this, &MainWindow::aboutRequested);
     connect(sidePanel_, &SidePanel::languageRequested, this, &MainWindow::languageRequested);
@@ -225,15 +227,19 @@ void MainWindow::ApplyLayout(int clientWidth, int clientHeight) {
 }
 
 void MainWindow::SizeCanvas() {
-    const QSize viewport = scroll_->maximumViewportSize();
-    canvas_->resize(std::max(viewport.width(), SidePanelX(stripWidth_) + stripWidth_ + 4),
-                    std::max(viewport.height(), kStripTop + stripHeight_ + 4));
-    topBar_->resize(canvas_->width(), kStripTop);
+    // The canvas holds what lies left of the side panel; the top bar and side panel are the
+    // window's own children, so they never scroll.
+    const int sideX = SidePanelXIn(width(), stripWidth_);
+    scroll_->setGeometry(0, 0, sideX, height());
+    canvas_->resize(SidePanelX(stripWidth_), std::max(scroll_->maximumViewportSize().height(), kStripTop + stripHeight_));
+    topBar_->setGeometry(0, 0, width(), kStripTop);
+    topBar_->raise();
+    sidePanel_->setGeometry(sideX, kStripTop, stripWidth_, stripHeight_);
+    sidePanel_->raise();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    scroll_->setGeometry(rect());
     const int w = StripWidthFor(width());
     const int h = StripHeightFor(height());
     ScrollHome();
@@ -261,7 +267,6 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::ScrollHome() {
     scroll_->horizontalScrollBar()->setValue(0);
-    scroll_->verticalScrollBar()->setValue(0);
 }
 
 QWidget* MainWindow::OverlayPanel(Overlay overlay) const {
@@ -316,7 +321,7 @@ void MainWindow::PlaceShownOutput() {
 }
 
 void MainWindow::PlaceSide() {
-    sidePanel_->setGeometry(SidePanelX(stripWidth_), kStripTop, stripWidth_, stripHeight_);
+    sidePanel_->setGeometry(SidePanelXIn(width(), stripWidth_), kStripTop, stripWidth_, stripHeight_);
     sidePanel_->SetShownOutputMark(shownOutput_);
     sidePanel_->SetOverlayMark(overlay_);
     sidePanel_->SetViewGroupMark(viewGroup_);
