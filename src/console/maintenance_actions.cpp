@@ -103,8 +103,8 @@ bool MaintenanceActions::PrepareUpdateLink(const QString& typedAddress) {
         if (generation == generation_) emit progress(sent, blocks);
     });
     connect(session, &FirmwareSession::transferFinished, this,
-            [this, generation](bool ok, const QString& report) {
-                if (generation == generation_) OnTransferFinished(ok, report);
+            [this, generation](bool ok, const QString& report, const QString& why) {
+                if (generation == generation_) OnTransferFinished(ok, report, why);
             });
     session->Start();
     return true;
@@ -204,10 +204,11 @@ void MaintenanceActions::OnDownloaded(int result) {
                        timing_.beforeDownloadedMs);
 }
 
-void MaintenanceActions::OnTransferFinished(bool ok, const QString& deviceReport) {
+void MaintenanceActions::OnTransferFinished(bool ok, const QString& deviceReport, const QString& why) {
     if (!ok) {
         if (!deviceReport.isEmpty()) emit notice(deviceReport, QString());
-        emit notice(MaintenanceText(MaintenanceMessage::TransferFailed, language_), QString());
+        const QString failed = MaintenanceText(MaintenanceMessage::TransferFailed, language_);
+        emit notice(why.isEmpty() ? failed : failed + QLatin1Char('\n') + why, QString());
         Finish(false);
         return;
     }

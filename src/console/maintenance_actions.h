@@ -79,7 +79,7 @@ private:
     void LoadShippedImages();
     void OnPage(const std::optional<QByteArray>& page);
     void OnDownloaded(int result);
-    void OnTransferFinished(bool ok, const QString& deviceReport);
+    void OnTransferFinished(bool ok, const QString& deviceReport, const QString& why);
     void PageFailed();
     void Finish(bool loaded);
     void FinishReset();

@@ -1,4 +1,5 @@
 #include "maintenance/firmware_session.h"
+#include "maintenance/maintenance_texts.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -112,17 +113,20 @@ bool FirmwareChannel::ExchangeStart(int target, int blocks, std::size_t length) 
     std::string stale;
     while (!stop_ && TakePending(stale, 0)) Pause(timing_.drainPauseMs);
     carried_.clear();
+    lastFault_ = TransferFault::NoAnswer;
     if (!Send(frame)) return false;
     Pause(timing_.startSettleMs);
     if (!WaitForData(timing_.startAnswerMs)) return false;
     std::string text;
     TakePending(text, kStartAnswerCap);
     text = Gather(std::move(text), timing_.startGatherMs, timing_.startQuietMs, kStartAnswerCap);
+    lastFault_ = TransferFault::Refused;
     return Contains(text, "%S");
 }
 
 bool FirmwareChannel::ExchangeBlock(int target, int index, const FirmwareBlock& block) {
     const std::string frame = BlockFrame(target, index, block);
+    lastFault_ = TransferFault::NoAnswer;
     for (const std::string& datagram : SliceDatagrams(frame)) {
         if (stop_ || !Send(datagram)) return false;
         Pause(timing_.datagramPauseMs);
@@ -133,6 +137,7 @@ bool FirmwareChannel::ExchangeBlock(int target, int index, const FirmwareBlock& 
     TakePending(text, kBlockAnswerCap);
     text = Gather(std::move(text), timing_.blockGatherMs, 0, kBlockAnswerCap);
     const std::size_t answer = text.find("%Y");
+    lastFault_ = TransferFault::Refused;
     if (answer == std::string::npos) return false;
     // A mixer that reports the end right after the last block's answer: keep the report.
     const std::size_t report = text.find("%U", answer);
@@ -155,24 +160,29 @@ std::optional<EndReport> FirmwareChannel::AwaitEndReport(int target) {
 
 TransferOutcome FirmwareChannel::TransferImage(const QString& path, int target,
                                                const Progress& progress) {
+    const TransferOutcome unreadable{false, {}, TransferFault::ImageUnreadable};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (!file.open(QIODevice::ReadOnly)) return unreadable;
     const QByteArray image = file.readAll();
     // An empty or short read is never worth a flash write.
-    if (image.isEmpty() || image.size() != file.size()) return {};
+    if (image.isEmpty() || image.size() != file.size()) return unreadable;
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(image.constData()),
                                          static_cast<std::size_t>(image.size()));
     const std::vector<FirmwareBlock> blocks = PlanBlocks(bytes);
     const int total = static_cast<int>(blocks.size());
     if (progress) progress(0, total);
-    if (!ExchangeStart(target, AnnouncedBlockCount(bytes.size()), bytes.size())) return {};
+    if (!ExchangeStart(target, AnnouncedBlockCount(bytes.size()), bytes.size())) {
+        return {false, {}, lastFault_, -1, total};
+    }
     for (int i = 0; i < total; ++i) {
-        if (!ExchangeBlock(target, i, blocks[static_cast<std::size_t>(i)])) return {};
+        if (!ExchangeBlock(target, i, blocks[static_cast<std::size_t>(i)])) {
+            return {false, {}, lastFault_, i, total};
+        }
         if (progress) progress(i + 1, total);
     }
     const std::optional<EndReport> report = AwaitEndReport(target);
-    if (!report) return {};
-    if (!report->Succeeded()) return {false, report->text};
+    if (!report) return {false, {}, TransferFault::NoAnswer, -1, total};
+    if (!report->Succeeded()) return {false, report->text, TransferFault::BadStatus, -1, total};
     return {true, {}};
 }
 
@@ -229,7 +239,8 @@ void FirmwareSession::Transfer(const QList<FirmwareImage>& images, int pauseBefo
                 images[i].path, images[i].target,
                 [this](int sent, int blocks) { emit progress(sent, blocks); });
             if (!outcome.ok) {
-                emit transferFinished(false, QString::fromLatin1(outcome.deviceReport));
+                emit transferFinished(false, QString::fromLatin1(outcome.deviceReport),
+                                      TransferFaultText(outcome.fault, outcome.block, outcome.blocks));
                 return;
             }
         }

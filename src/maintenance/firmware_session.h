@@ -53,9 +53,21 @@ struct FirmwareTiming {
     int beforeDownloadedMs = 1000; // remote update: after the downloads, before the first image
 };
 
+// Why a transfer stopped, so the operator hears more than that it failed.
+enum class TransferFault {
+    None,
+    ImageUnreadable,  // the file could not be read whole
+    NoAnswer,         // the mixer stopped answering (start, a block or the end)
+    Refused,          // it answered, but not with the acceptance
+    BadStatus,        // its end report named a failure
+};
+
 struct TransferOutcome {
     bool ok = false;
     std::string deviceReport;  // the mixer's end report when it named a failure
+    TransferFault fault = TransferFault::None;
+    int block = -1;    // the block it stopped at, when it was a block (0-based)
+    int blocks = 0;
 };
 
 class FirmwareChannel {
@@ -85,6 +97,7 @@ private:
     std::string Gather(std::string text, int afterMs, int quietMs, std::size_t cap);
     bool Send(std::string_view datagram);
 
+    TransferFault lastFault_ = TransferFault::None;  // why the last exchange returned false
     QUdpSocket& socket_;
     QHostAddress device_;
     quint16 devicePort_;
@@ -120,7 +133,8 @@ signals:
     void opened(bool ok, quint16 port);
     void versionRead(bool ok, const QString& versionText);
     void progress(int blocksSent, int blocks);
-    void transferFinished(bool ok, const QString& deviceReport);
+    // `why` says in a line why it failed (empty on success).
+    void transferFinished(bool ok, const QString& deviceReport, const QString& why = {});
 
 private:
     using Task = std::function<void(FirmwareChannel&)>;

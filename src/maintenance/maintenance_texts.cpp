@@ -47,6 +47,28 @@ QString MaintenanceText(MaintenanceMessage message) {
     return {};
 }
 
+QString TransferFaultText(TransferFault fault, int block, int blocks) {
+    const char* const context = "MaintenanceTexts";
+    switch (fault) {
+        case TransferFault::None: return {};
+        case TransferFault::ImageUnreadable:
+            return QCoreApplication::translate(context, "The firmware image could not be read.");
+        case TransferFault::NoAnswer:
+            return block >= 0 ? QCoreApplication::translate(context, "The mixer stopped answering at block %1 of %2.")
+                                    .arg(block + 1)
+                                    .arg(blocks)
+                              : QCoreApplication::translate(context, "The mixer did not answer.");
+        case TransferFault::Refused:
+            return block >= 0 ? QCoreApplication::translate(context, "The mixer refused block %1 of %2.")
+                                    .arg(block + 1)
+                                    .arg(blocks)
+                              : QCoreApplication::translate(context, "The mixer refused the start of the transfer.");
+        case TransferFault::BadStatus:
+            return QCoreApplication::translate(context, "The mixer reported a failed write.");
+    }
+    return {};
+}
+
 QString LocalVersionLabel(const std::string& versionText) {
     return QCoreApplication::translate("MaintenanceTexts", "Local version：%1")
         .arg(VersionNumber(versionText));

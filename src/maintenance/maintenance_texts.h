@@ -4,6 +4,7 @@
 #include <QString>
 #include <string>
 
+#include "maintenance/firmware_session.h"
 #include "model/mixer_state.h"
 
 namespace veldar {
@@ -28,6 +29,9 @@ QString MaintenanceText(MaintenanceMessage message);
 inline QString MaintenanceText(MaintenanceMessage message, Language) {
     return MaintenanceText(message);
 }
+
+// Why a transfer stopped, in a line under "update fail"; empty for none.
+QString TransferFaultText(TransferFault fault, int block, int blocks);
 
 // Caption of the page failure box.
 inline constexpr const char* kWarningCaption = "Warming";

@@ -112,11 +112,16 @@ TEST_F(LocalUpdateTest, RefusalsAndBadEndStatusEndInUpdateFail) {
         Notices expected;
         bool started;   // the mixer saw a start frame
     };
+    // "update fail" says on a second line why.
+    const auto failed = [](const std::string& why) { return "update fail\n" + why; };
+    const std::string unreadable = failed("The firmware image could not be read.");
     const std::vector<Case> cases = {
-        {"refused block", 1, -1, 3000, {"update fail"}, true},
-        {"end status 3", -1, 3, 1500, {"%U,01,03,26E1#", "update fail"}, true},
-        {"missing image", -1, -1, -1, {"update fail"}, false},
-        {"empty image", -1, -1, 0, {"update fail"}, false},
+        {"refused block", 1, -1, 3000,
+         {failed("The mixer refused block 2 of " + std::to_string(SentBlocks(3000)) + ".")}, true},
+        {"end status 3", -1, 3, 1500,
+         {"%U,01,03,26E1#", failed("The mixer reported a failed write.")}, true},
+        {"missing image", -1, -1, -1, {unreadable}, false},
+        {"empty image", -1, -1, 0, {unreadable}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,11 +161,13 @@ TEST_F(LocalUpdateTest, SilentMixerFailsOnTheBoundOfTheStepItLeftUnanswered) {
         int answers;  // start, blocks, end report
         int boundMs;
         int blocksSent;  // where the transfer stopped: nothing is sent after the silent step
+        std::string why;
     };
     const Case cases[] = {
-        {"start unanswered", 0, 400, 0},
-        {"first block unanswered", 1, 500, 1},
-        {"end report missing", 1 + SentBlocks(size), 600, SentBlocks(size)},
+        {"start unanswered", 0, 400, 0, "The mixer did not answer."},
+        {"first block unanswered", 1, 500, 1,
+         "The mixer stopped answering at block 1 of " + std::to_string(SentBlocks(size)) + "."},
+        {"end report missing", 1 + SentBlocks(size), 600, SentBlocks(size), "The mixer did not answer."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,7 +185,7 @@ TEST_F(LocalUpdateTest, SilentMixerFailsOnTheBoundOfTheStepItLeftUnanswered) {
             ADD_FAILURE() << "the update never ended";
             continue;
         }
-        EXPECT_EQ(notices, Notices{"update fail"});
+        EXPECT_EQ(notices, Notices{"update fail\n" + c.why});
         // The silent step ends only at its bound; how much later is the machine's business.
         EXPECT_GE(elapsed, c.boundMs);
         EXPECT_EQ(mixer.ReceivedCount('S'), 1) << "the second image never starts";
