@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -35,6 +36,7 @@
 #include "ui/main/device_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/top_bar.h"
+#include "ui/main/shortcuts.h"
 #include "ui/main/main_layout.h"
 #include "ui/editors/editor_host.h"
 #include "ui/editors/editor_page.h"
@@ -728,6 +730,129 @@ TEST_F(MainWindowTest, LocalUpdateAsksWhenTheVersionIsUnreadAndShowsItsProgress)
     EXPECT_EQ(panel->UpdateProgress()->value(), panel->UpdateProgress()->maximum());
     EXPECT_EQ(panel->OtherVersionLabel()->Text(), QString::fromUtf8("Local version：1.1"));
     EXPECT_EQ(settings.HostIp(), QString::fromLatin1(kDefaultDeviceAddress)) << "typed, not stored";
+}
+
+TEST_F(MainWindowTest, ShortcutsWorkPagesViewsAndTheSelectedStrip) {
+    Show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto press = [&](const char* keys) {
+        const QKeySequence sequence(QString::fromLatin1(keys));
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(&window, combination.key(), combination.keyboardModifiers());
+        Pump(10);
+    };
+    press("Ctrl+2");
+    EXPECT_EQ(window.CurrentPage(), 2);
+    press("Ctrl+3");
+    EXPECT_EQ(window.CurrentPage(), 4);
+    press("Ctrl+1");
+    EXPECT_EQ(window.CurrentPage(), 1);
+
+    // CH 3's fader is touched: the strip and its fader are selected.
+    DragFader(window.InputStrip(2)->Fader(), FaderPositionFromLevel(50));
+    const int32_t level = console.State().inputs[2].volume;
+    press("Ctrl+Up");
+    EXPECT_EQ(console.State().inputs[2].volume, level + 1);
+    press("Ctrl+PgDown");
+    EXPECT_EQ(console.State().inputs[2].volume, level + 1 - window.InputStrip(2)->Fader()->Page());
+    press("Alt+M");
+    EXPECT_EQ(console.State().inputs[2].mute, 1);
+    press("Alt+S");
+    EXPECT_EQ(console.State().inputs[2].solo, 1);
+    press("Ctrl+Shift+S");
+    EXPECT_EQ(console.State().inputs[2].solo, 0);
+    press("Ctrl+Shift+M");
+    EXPECT_EQ(console.State().inputs[2].mute, 0);
+
+    // Typing into the value box is text, never a shortcut.
+    window.ValueBox()->setFocus();
+    QTest::keyClicks(window.ValueBox(), QStringLiteral("ms"));
+    EXPECT_EQ(console.State().inputs[2].mute, 0);
+    EXPECT_EQ(console.State().inputs[2].solo, 0);
+
+    // The HELP page lists every shortcut.
+    const QString help = window.Devices()->findChild<QLabel*>(QStringLiteral("shortcutList"))->text();
+    for (const ShortcutInfo& s : Shortcuts()) {
+        EXPECT_TRUE(help.contains(QKeySequence(QString::fromLatin1(s.keys)).toString(QKeySequence::NativeText)))
+            << s.keys;
+    }
+}
+
+TEST_F(MainWindowTest, EveryStripControlSaysWhatItIsAndItsValue) {
+    Show();
+    console.Strips().ReleaseFader(0, FaderPositionFromLevel(54));
+    console.Strips().SetPan(0, 70);
+    InputStripWidget* strip = window.InputStrip(0);
+    for (QWidget* control : strip->findChildren<QWidget*>()) {
+        if (!control->isVisible()) continue;
+        EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+    }
+    EXPECT_EQ(strip->Fader()->toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Fader of input 1: -6dB"));
+    EXPECT_TRUE(strip->PanKnob()->toolTip().contains(QStringLiteral("L30")));
+    EXPECT_TRUE(strip->GainSlider()->toolTip().contains(QStringLiteral(" dB")));
+    for (QWidget* control : window.OutputStrip(0)->findChildren<QWidget*>()) {
+        if (control->isVisible()) EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+    }
+    for (QWidget* control : window.Top()->findChildren<QWidget*>()) {
+        if (control->isVisible() && !qobject_cast<ValueLabel*>(control)) {
+            EXPECT_FALSE(control->toolTip().isEmpty()) << control->objectName().toStdString();
+        }
+    }
+    // The meters read on the fader's marks: their bars span 0 dB to -60 dB.
+    SkinSlider* fader = strip->Fader();
+    const int zero = fader->y() + fader->ThumbCentre(FaderPositionFromLevel(60));
+    const int bottom = fader->y() + fader->ThumbCentre(FaderPositionFromLevel(0));
+    EXPECT_NEAR(strip->Meter()->y(), zero, 2);
+    EXPECT_NEAR(strip->Meter()->geometry().bottom(), bottom, 2);
+}
+
+TEST_F(MainWindowTest, PeakHoldIsASettingAndTheMetersShowAClip) {
+    Show();
+    BarChart* meter = window.InputStrip(0)->Meter();
+    EXPECT_FALSE(meter->PeakHold()) << "plain bars unless asked";
+    window.Side()->PeakHoldAction()->trigger();
+    EXPECT_TRUE(settings.MeterPeakHold());
+    EXPECT_TRUE(meter->PeakHold());
+    meter->SetLevel(0, 60);
+    EXPECT_TRUE(meter->Clipped(0));
+    for (int i = 0; i < BarChart::kClipHoldUpdates; ++i) meter->SetLevel(0, 20);
+    EXPECT_FALSE(meter->Clipped(0)) << "the cap goes out a while after the last clip";
+    meter->SetLevel(0, 60);
+    meter->SetStale(true);
+    EXPECT_FALSE(meter->Clipped(0)) << "a silent meter shows no clip";
+    window.Side()->PeakHoldAction()->trigger();
+    EXPECT_FALSE(settings.MeterPeakHold());
+    EXPECT_FALSE(window.OutputStrip(3)->RightMeter()->PeakHold());
+}
+
+TEST_F(MainWindowTest, FailedLocalUpdateSaysWhyAndOffersToReconnect) {
+    Show();
+    ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+    // Empty images are never sent: the update fails before the first frame of a transfer.
+    for (const char* name : {"Rarevuv-Eraro12.bin", "12KDSP-21489.bin"}) {
+        QFile image(QDir(dataDir.path()).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    }
+    FirmwareTiming fast;
+    fast.versionSettleMs = 0;
+    fast.drainPauseMs = 5;
+    console.Maintenance().SetTiming(fast);
+    Click(window.OnlineLamp());
+    DevicePanel* panel = window.Devices();
+    ASSERT_TRUE(console.SetDeviceAddress(QStringLiteral("127.0.0.1:%1").arg(mixer.Port())));
+    panel->AddressBox()->setText(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    Click(panel->ConnectButton());
+    ASSERT_TRUE(WaitUntil([&] { return console.Online(); }, 5000));
+    window.ShowPage(window.CurrentPage(), window.ShownOutput(), kDeviceOverlay);
+    Click(panel->TabButton(DevicePanel::Tab::Help));
+    Click(panel->LocalButton());
+    EXPECT_EQ(TakeMessage(10000), "update fail\nThe firmware image could not be read.");
+    QMessageBox* again = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (again = OpenBox(QStringLiteral("reconnectQuestion"))) != nullptr; }, 5000));
+    EXPECT_FALSE(console.Online());
+    QTest::mouseClick(again->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(WaitUntil([&] { return console.Online(); }, 5000)) << "OK connects again";
 }
 
 TEST_F(MainWindowTest, ResetFromTheHelpPageRestoresDefaultsAndSaysSo) {

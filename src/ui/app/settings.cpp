@@ -8,6 +8,7 @@ namespace {
 const char* const kHostKey = "U_FONT_SECTION/hostip";
 const char* const kLanguageKey = "console/language";
 const char* const kAskBeforeRecallKey = "console/askBeforeRecall";
+const char* const kMeterPeakHoldKey = "console/meterPeakHold";
 }  // namespace
 
 Settings::Settings(const QString& folder) {
@@ -40,6 +41,13 @@ bool Settings::AskBeforeRecall() const { return settings_->value(kAskBeforeRecal
 
 void Settings::SetAskBeforeRecall(bool ask) {
     settings_->setValue(kAskBeforeRecallKey, ask);
+    settings_->sync();
+}
+
+bool Settings::MeterPeakHold() const { return settings_->value(kMeterPeakHoldKey, false).toBool(); }
+
+void Settings::SetMeterPeakHold(bool on) {
+    settings_->setValue(kMeterPeakHoldKey, on);
     settings_->sync();
 }
 

@@ -25,6 +25,9 @@ public:
     // Whether a scene recall asks first (on unless the operator chose to skip the question).
     bool AskBeforeRecall() const;
     void SetAskBeforeRecall(bool ask);
+    // Peak line and clip cap on the strip meters (off: plain bars).
+    bool MeterPeakHold() const;
+    void SetMeterPeakHold(bool on);
 
 private:
     std::unique_ptr<QSettings> settings_;

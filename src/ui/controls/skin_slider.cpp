@@ -40,6 +40,11 @@ void SkinSlider::SetPosition(int position) {
 
 void SkinSlider::SetPage(int page) { page_ = std::max(page, 1); }
 
+void SkinSlider::SetScaleMarks(QList<ScaleMark> marks) {
+    marks_ = std::move(marks);
+    update();
+}
+
 void SkinSlider::SetThumbSize(QSize size) {
     thumb_ = size.expandedTo(QSize(1, 1));
     updateGeometry();
@@ -305,8 +310,23 @@ void SkinSlider::PaintSlider(QPainter& painter) const {
         groove = QRectF(first - 2, y, last - first + 4, grooveWidth);
     }
 
-    // Scale ticks beside a fader's groove.
-    if (vertical && width() >= thumb_.width()) {
+    // Scale ticks beside a fader's groove: labelled where the owner gave marks.
+    if (vertical && !marks_.isEmpty()) {
+        QFont small = painter.font();
+        small.setPixelSize(9);
+        painter.setFont(small);
+        const int labelRight = std::min(thumb.left(), static_cast<int>(groove.left()) - 8);
+        for (const ScaleMark& mark : marks_) {
+            const double y = ThumbCentre(mark.position) + 0.5;
+            painter.setPen(QPen(skin.trackEdge, 1));
+            painter.drawLine(QPointF(groove.left() - 6, y), QPointF(groove.left() - 2, y));
+            painter.drawLine(QPointF(groove.right() + 2, y), QPointF(groove.right() + 6, y));
+            if (labelRight >= 14) {
+                painter.setPen(skin.textDim);
+                painter.drawText(QRectF(0, y - 6, labelRight - 2, 12), Qt::AlignRight | Qt::AlignVCenter, mark.label);
+            }
+        }
+    } else if (vertical && width() >= thumb_.width()) {
         painter.setPen(QPen(skin.trackEdge, 1));
         const int ticks = 10;
         for (int k = 0; k <= ticks; ++k) {

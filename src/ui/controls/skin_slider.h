@@ -4,6 +4,8 @@
 
 #include <QMargins>
 #include <QSize>
+#include <QList>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
@@ -41,6 +43,19 @@ public:
     void SetRelativeDrag(double pixelsPerStep, double fineFactor = 5.0);
     double RelativeDrag() const { return pixelsPerStep_; }
     Qt::Orientation Orientation() const { return orientation_; }
+    // Labelled ticks beside a vertical slider's groove, at these positions, in place of the
+    // plain even ticks.
+    struct ScaleMark {
+        int position;
+        QString label;
+    };
+    void SetScaleMarks(QList<ScaleMark> marks);
+    const QList<ScaleMark>& ScaleMarks() const { return marks_; }
+    // Steps as the arrow keys and the wheel do, positive raising (up on a fader, clockwise on a
+    // knob), for a shortcut that acts on the selected control.
+    void Nudge(int steps) {
+        StepTo(static_cast<std::int64_t>(position_) + (orientation_ == Qt::Vertical ? -steps : steps));
+    }
     bool Dragging() const { return dragging_; }
 
     // Pixel (along the slider: y when vertical, x when horizontal) of the thumb centre for a
@@ -102,6 +117,7 @@ private:
     QPoint dragOrigin_;
     int dragStart_ = 0;
     bool fineDrag_ = false;
+    QList<ScaleMark> marks_;
 };
 
 }  // namespace veldar::ui

@@ -1,6 +1,7 @@
 #include "ui/main/device_panel.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include "ui/controls/text_entry.h"
 #include "ui/controls/value_label.h"
 #include "ui/main/main_texts.h"
+#include "ui/main/shortcuts.h"
 #include "ui/main/message_box.h"
 #include "ui/main/name_dialog.h"
 #include "ui/skin.h"
@@ -77,6 +79,15 @@ DevicePanel::DevicePanel(Console& console, Settings& settings, QWidget* parent)
     connect(&maintenance, &MaintenanceActions::progress, this, [this](int sent, int blocks) {
         updateProgress_->setRange(0, std::max(1, blocks));
         updateProgress_->setValue(std::clamp(sent, 0, std::max(1, blocks)));
+    });
+    // LOCAL and UPDATE take the link down; after one that did not load, offer the way back.
+    connect(&maintenance, &MaintenanceActions::updateFinished, this, [this](bool loaded) {
+        if (loaded || console_.Online()) return;
+        QMessageBox* box = AskOkCancel(this, MainTexts::tr("The mixer is not connected. Connect to it again?"),
+                                       [this](bool again) {
+                                           if (again && !console_.Online()) console_.Connect();
+                                       });
+        box->setObjectName(QStringLiteral("reconnectQuestion"));
     });
     connect(&maintenance, &MaintenanceActions::confirmationNeeded, this, [this](const QString& question) {
         AskOkCancel(this, question, [this](bool proceed) { console_.Maintenance().AnswerConfirmation(proceed); });
@@ -290,6 +301,12 @@ void DevicePanel::BuildHelpPage() {
     updateProgress_->setGeometry(20, 160, 350, 22);
     updateProgress_->setRange(0, 1);
     updateProgress_->setValue(0);
+    shortcutList_ = new QLabel(page);
+    shortcutList_->setObjectName(QStringLiteral("shortcutList"));
+    shortcutList_->setTextFormat(Qt::RichText);
+    shortcutList_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    shortcutList_->setWordWrap(true);
+    shortcutList_->setGeometry(420, 20, 480, 470);
 }
 
 void DevicePanel::ShowTab(Tab tab) {
@@ -450,6 +467,23 @@ void DevicePanel::Relabel() {
     reset_->setText(MainTexts::tr("RESET"));
     for (SkinButton* b : {local_, update_, reset_}) b->setAccessibleName(b->text());
     updateProgress_->setAccessibleName(MainTexts::tr("Update progress"));
+    shortcutList_->setText(ShortcutListHtml());
+    ipBox_->setToolTip(MainTexts::tr("The mixer's address, e.g. 192.168.1.100; press Enter or OK to keep it"));
+    spanBox_->setToolTip(MainTexts::tr("Milliseconds between the frames of a long send"));
+    search_->setToolTip(MainTexts::tr("Look for mixers on this computer's network"));
+    devices_->setToolTip(MainTexts::tr("Mixers found: click one to make it the device"));
+    connect_->setToolTip(MainTexts::tr("Connect to the mixer at the address, or disconnect"));
+    sceneName_->setToolTip(MainTexts::tr("Rename the scene"));
+    sceneRecall_->setToolTip(MainTexts::tr("Send the scene to the mixer"));
+    sceneDelete_->setToolTip(MainTexts::tr("Delete the scene and its file"));
+    local_->setToolTip(MainTexts::tr("Load the firmware images from the program's folder into the mixer"));
+    update_->setToolTip(MainTexts::tr("Download the newest firmware and load it into the mixer"));
+    reset_->setToolTip(MainTexts::tr("Put every setting of the mixer back to its default"));
+    for (int i = 0; i < kLimitButtons; ++i) {
+        limits_[static_cast<size_t>(i)]->setToolTip(
+            MainTexts::tr("%1: a marker for your own use; it changes nothing on the mixer")
+                .arg(limits_[static_cast<size_t>(i)]->text()));
+    }
     deviceVersion_->setAccessibleName(MainTexts::tr("Device version"));
     otherVersion_->setAccessibleName(MainTexts::tr("Firmware version"));
     RefreshStatus();

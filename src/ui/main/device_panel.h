@@ -9,6 +9,7 @@
 #include "link/discovery.h"
 
 class QMenu;
+class QLabel;
 class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -137,6 +138,7 @@ private:
     SkinButton* update_ = nullptr;
     SkinButton* reset_ = nullptr;
     QProgressBar* updateProgress_ = nullptr;
+    QLabel* shortcutList_ = nullptr;  // the keyboard shortcuts, on the HELP page
 };
 
 }  // namespace veldar::ui

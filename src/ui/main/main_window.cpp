@@ -2,7 +2,9 @@
 
 #include "ui/editors/editor_host.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,8 +21,12 @@
 #include "ui/main/message_box.h"
 #include "ui/main/overlay_kinds.h"
 #include "ui/main/phantom_panel.h"
+#include "ui/main/shortcuts.h"
 #include "ui/main/side_panel.h"
 #include "ui/main/strip_widgets.h"
+#include "ui/controls/skin_slider.h"
+#include "console/control_codes.h"
+#include "console/strip_actions.h"
 #include "ui/main/top_bar.h"
 #include "ui/skin.h"
 #include "veldar/version.h"
@@ -71,6 +77,8 @@ MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
         });
     }
     ConnectConsole();
+    BuildShortcuts();
+    ApplyPeakHold();
     ApplyLayout(std::max(width(), 1), std::max(height(), 1));
     ShowPage(page_, shownOutput_, overlay_);
     UpdateReadout();
@@ -141,10 +149,74 @@ void MainWindow::BuildStrips() {
     }
 }
 
+void MainWindow::BuildShortcuts() {
+    for (const ShortcutInfo& info : Shortcuts()) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(info.keys)), this);
+        shortcut->setObjectName(QStringLiteral("shortcut_%1").arg(QString::fromLatin1(info.keys)));
+        connect(shortcut, &QShortcut::activated, this, [this, id = info.id] { RunShortcut(id); });
+    }
+}
+
+void MainWindow::RunShortcut(ShortcutId id) {
+    const int selected = console_.SelectedStrip();
+    switch (id) {
+        case ShortcutId::PageInputs1To8: emit topBar_->pageRequested(1); break;
+        case ShortcutId::PageInputs9To12: emit topBar_->pageRequested(2); break;
+        case ShortcutId::PageAux: emit topBar_->pageRequested(4); break;
+        case ShortcutId::Home: ShowStripsView(); break;
+        case ShortcutId::ViewGroup1:
+        case ShortcutId::ViewGroup2:
+        case ShortcutId::ViewGroup3:
+        case ShortcutId::ViewGroup4: {
+            const int group = static_cast<int>(id) - static_cast<int>(ShortcutId::ViewGroup1) + 1;
+            ShowViewGroup(group == viewGroup_ ? 0 : group);
+            break;
+        }
+        case ShortcutId::MuteSelected: console_.Strips().ToggleMute(selected); break;
+        case ShortcutId::SoloSelected: console_.Strips().ToggleSolo(selected); break;
+        case ShortcutId::ClearMute: console_.Strips().ClearMute(); break;
+        case ShortcutId::ClearSolo: console_.Strips().ClearSolo(); break;
+        case ShortcutId::NudgeUp:
+        case ShortcutId::NudgeDown:
+        case ShortcutId::NudgeUpPage:
+        case ShortcutId::NudgeDownPage: {
+            SkinSlider* target = SelectedSlider();
+            if (!target) break;
+            const bool page = id == ShortcutId::NudgeUpPage || id == ShortcutId::NudgeDownPage;
+            const bool up = id == ShortcutId::NudgeUp || id == ShortcutId::NudgeUpPage;
+            const int steps = page ? target->Page() : 1;
+            target->Nudge(up ? steps : -steps);
+            break;
+        }
+    }
+}
+
+SkinSlider* MainWindow::SelectedSlider() const {
+    // A fader or knob with the keyboard focus (an editor's, too) is the one meant.
+    if (auto* focused = qobject_cast<SkinSlider*>(QApplication::focusWidget()); focused && focused->isVisible()) {
+        return focused;
+    }
+    StripWidget* strip = Strip(console_.SelectedStrip());
+    if (!strip || !strip->isVisible()) return nullptr;
+    switch (console_.SelectedCode()) {
+        case kCodeVolume: return strip->Fader();
+        case kCodePan: return strip->PanKnob();
+        case kCodeGain:
+            if (auto* input = qobject_cast<InputStripWidget*>(strip)) return input->GainSlider();
+            return nullptr;
+        default: return nullptr;
+    }
+}
+
 void MainWindow::BuildPanels() {
     sidePanel_ = new SidePanel(this);
     connect(sidePanel_, &SidePanel::deviceSettingRequested, this, [this] { ShowPage(page_, shownOutput_, kDeviceOverlay); });
     connect(sidePanel_, &SidePanel::aboutRequested, this, &MainWindow::aboutRequested);
+    sidePanel_->PeakHoldAction()->setChecked(settings_.MeterPeakHold());
+    connect(sidePanel_, &SidePanel::peakHoldToggled, this, [this](bool on) {
+        settings_.SetMeterPeakHold(on);
+        ApplyPeakHold();
+    });
     connect(sidePanel_, &SidePanel::languageRequested, this, &MainWindow::languageRequested);
     connect(sidePanel_, &SidePanel::clearMuteRequested, this, [this] { console_.Strips().ClearMute(); });
     connect(sidePanel_, &SidePanel::clearSoloRequested, this, [this] { console_.Strips().ClearSolo(); });
@@ -543,6 +615,14 @@ ValueLabel* MainWindow::MuteGroupCaption() const { return topBar_->MuteGroupCapt
 ValueLabel* MainWindow::ControlGroupCaption() const { return topBar_->ControlGroupCaption(); }
 
 // ---- Closing ----
+
+void MainWindow::ApplyPeakHold() {
+    const bool on = settings_.MeterPeakHold();
+    for (StripWidget* s : inputs_) s->SetPeakHold(on);
+    for (StripWidget* s : outputs_) s->SetPeakHold(on);
+    selectedInput_->SetPeakHold(on);
+    selectedOutput_->SetPeakHold(on);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (closeDone_) {

@@ -14,6 +14,7 @@
 #include "link/clock.h"
 #include "model/mixer_state.h"
 #include "ui/main/overlay_kinds.h"
+#include "ui/main/shortcuts.h"
 
 class QScrollArea;
 
@@ -34,6 +35,7 @@ class PhantomPanel;
 class Settings;
 class SidePanel;
 class SkinButton;
+class SkinSlider;
 class StripWidget;
 class TextEntry;
 class TopBar;
@@ -119,6 +121,11 @@ private:
     void BuildTopBar();
     void BuildStrips();
     void BuildPanels();
+    void BuildShortcuts();
+    void RunShortcut(ShortcutId id);
+    // The fader or knob a nudge moves: the focused one, else the selected strip's control.
+    SkinSlider* SelectedSlider() const;
+    void ApplyPeakHold();
     void ConnectConsole();
     void ApplyLayout(int clientWidth, int clientHeight);
     void HideStripArea();

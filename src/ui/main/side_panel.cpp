@@ -31,6 +31,11 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
     chineseAction_ = menu_->addAction(QStringLiteral("中文"), this,
                                       [this] { emit languageRequested(Language::Chinese); });
     menu_->addSeparator();
+    peakHoldAction_ = menu_->addAction(QString());
+    peakHoldAction_->setObjectName(QStringLiteral("peakHoldAction"));
+    peakHoldAction_->setCheckable(true);
+    connect(peakHoldAction_, &QAction::toggled, this, &SidePanel::peakHoldToggled);
+    menu_->addSeparator();
     aboutAction_ = menu_->addAction(QString(), this, &SidePanel::aboutRequested);
     connect(system_, &SkinButton::clicked, this,
             [this] { menu_->popup(system_->mapToGlobal(QPoint(0, system_->height()))); });
@@ -100,6 +105,7 @@ void SidePanel::SetOutputNames(const std::array<QString, 6>& names) {
     for (size_t i = 0; i < names.size(); ++i) {
         outputs_[i + 1]->setText(names[i]);
         outputs_[i + 1]->setAccessibleName(MainTexts::tr("Show %1 at the right").arg(names[i]));
+        outputs_[i + 1]->setToolTip(outputs_[i + 1]->accessibleName());
     }
 }
 
@@ -113,6 +119,7 @@ void SidePanel::Relabel() {
     system_->setAccessibleName(MainTexts::tr("SYSTEM"));
     deviceAction_->setText(MainTexts::tr("DEVICE SETTING"));
     aboutAction_->setText(MainTexts::tr("ABOUT VELDAR12 1.3(&A)..."));
+    peakHoldAction_->setText(MainTexts::tr("Peak hold and clip on meters"));
     groupCaption_->SetPlainText(MainTexts::tr("GROUP"));
     groupCaption_->setAccessibleName(MainTexts::tr("GROUP"));
     const std::pair<SkinButton*, QString> labels[] = {
@@ -128,10 +135,24 @@ void SidePanel::Relabel() {
         button->setText(text);
         button->setAccessibleName(text);
     }
+    const std::pair<SkinButton*, QString> tips[] = {
+        {system_, MainTexts::tr("Device setting, language, meters and About")},
+        {mute_, MainTexts::tr("Set up the mute groups")},
+        {view_, MainTexts::tr("Set up the view groups")},
+        {control_, MainTexts::tr("Set up the control groups")},
+        {clearMute_, MainTexts::tr("Unmute every strip (Ctrl+Shift+M)")},
+        {clearSolo_, MainTexts::tr("Clear every solo (Ctrl+Shift+S)")},
+        {phantom_, MainTexts::tr("The 48 V page: phantom power of every input")},
+        {return_, MainTexts::tr("Back to the strips (Ctrl+H)")},
+    };
+    for (const auto& [button, tip] : tips) button->setToolTip(tip);
     for (int g = 0; g < 4; ++g) {
         viewGroups_[static_cast<size_t>(g)]->setAccessibleName(MainTexts::tr("View group %1").arg(g + 1));
+        viewGroups_[static_cast<size_t>(g)]->setToolTip(
+            MainTexts::tr("Show view group %1 (Alt+%1); press again to go back").arg(g + 1));
     }
     outputs_[0]->setAccessibleName(MainTexts::tr("Show %1 at the right").arg(QStringLiteral("LR")));
+    outputs_[0]->setToolTip(outputs_[0]->accessibleName());
 }
 
 void SidePanel::resizeEvent(QResizeEvent* event) {

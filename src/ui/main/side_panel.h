@@ -30,11 +30,13 @@ public:
 
     SkinButton* SystemButton() const { return system_; }
     QMenu* SystemMenu() const { return menu_; }
+    QAction* PeakHoldAction() const { return peakHoldAction_; }
     SkinButton* Button(const QString& objectName) const;
 
 signals:
     void deviceSettingRequested();
     void aboutRequested();
+    void peakHoldToggled(bool on);
     void languageRequested(veldar::Language language);
     void clearMuteRequested();
     void clearSoloRequested();
@@ -61,6 +63,7 @@ private:
     QMenu* menu_ = nullptr;
     QAction* deviceAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* peakHoldAction_ = nullptr;
     QAction* englishAction_ = nullptr;
     QAction* chineseAction_ = nullptr;
     ValueLabel* groupCaption_ = nullptr;

@@ -47,6 +47,16 @@ QString PanText(int32_t raw) {
 constexpr double kPanPixelsPerStep = 1.0;
 constexpr double kGainPixelsPerStep = 4.0;
 
+// What a control is, its value and how to work it, in one tooltip.
+void Tip(QWidget* control, const QString& value, const QString& hint) {
+    QString text = control->accessibleName();
+    if (!value.isEmpty()) text += QStringLiteral(": ") + value;
+    if (!hint.isEmpty()) text += QLatin1Char('\n') + hint;
+    control->setToolTip(text);
+}
+
+QString OnOff(bool on) { return on ? MainTexts::tr("on") : MainTexts::tr("off"); }
+
 StripRef RefOf(int strip) {
     return IsOutputStrip(strip) ? StripRef{StripKind::Output, strip - kFirstOutputStrip}
                                 : StripRef{StripKind::Input, strip};
@@ -59,6 +69,7 @@ BarChart* NewMeter(QWidget* parent, const QString& objectName) {
     meter->SetSeriesRange(0, 0, 60);
     meter->SetBackground(CurrentSkin().meterTrack);
     meter->SetMargins(1, 1);
+    meter->SetDivisions(6);  // every 10 dB, level with the fader's marks
     return meter;
 }
 
@@ -133,6 +144,13 @@ void StripWidget::BuildCommonControls() {
     connect(fader_, &SkinSlider::doubleClicked, this, [this](int) {
         console_.Strips().ReleaseFader(strip_, FaderPositionFromLevel(kUnityLevel));
     });
+    // dB beside the groove; the meters beside it read on the same lines.
+    QList<SkinSlider::ScaleMark> marks;
+    for (int db = 10; db >= -60; db -= 10) {
+        marks.push_back({FaderPositionFromLevel(kUnityLevel + db),
+                         db > 0 ? QStringLiteral("+%1").arg(db) : QString::number(db)});
+    }
+    fader_->SetScaleMarks(marks);
     faderValue_ = new ValueLabel(this);
     faderValue_->setObjectName(QStringLiteral("faderValue"));
     meter_ = NewMeter(this, QStringLiteral("meter"));
@@ -147,6 +165,18 @@ void StripWidget::RefreshCommon(const FixedName& name, int mute, int solo, int v
     pan_->SetPosition(pan);
     panValue_->SetPlainText(PanText(pan));
     RefreshLinkMarker();
+    const QString level = Shown(Scale::Level, volume);
+    Tip(name_, name_->text(), MainTexts::tr("Click to rename the strip"));
+    Tip(fader_, level,
+        MainTexts::tr("Drag, wheel or Ctrl+Up/Down for one step; double click for 0 dB"));
+    Tip(faderValue_, level, QString());
+    Tip(pan_, PanText(pan),
+        MainTexts::tr("Drag up or right for R, down or left for L; Shift for fine steps; double click "
+                      "to centre"));
+    Tip(panValue_, PanText(pan), QString());
+    Tip(mute_, OnOff(mute != 0), MainTexts::tr("Click to mute or unmute (Alt+M on the selected strip)"));
+    Tip(solo_, OnOff(solo != 0), MainTexts::tr("Click to solo or unsolo (Alt+S on the selected strip)"));
+    Tip(meter_, QString(), MainTexts::tr("Level meter: a mark every 10 dB, 0 dB at the top"));
 }
 
 void StripWidget::RefreshLinkMarker() {
@@ -178,12 +208,19 @@ void StripWidget::LayoutFaderArea(int top, BarChart* secondMeter) {
     const int faderWidth = std::max(30, w - 2 * kMargin - meterSpace);
     fader_->setGeometry(kMargin, areaTop, faderWidth, areaHeight);
     const int meterX = kMargin + faderWidth + kGap;
-    meter_->setGeometry(meterX, areaTop, kMeterWidth, areaHeight);
-    if (secondMeter) secondMeter->setGeometry(meterX + kMeterWidth + kGap, areaTop, kMeterWidth, areaHeight);
+    // The meter spans the fader's 0 dB to -60 dB marks (its bar has a pixel of margin).
+    const int meterTop = areaTop + fader_->ThumbCentre(FaderPositionFromLevel(kUnityLevel)) - 1;
+    const int meterBottom = areaTop + fader_->ThumbCentre(FaderPositionFromLevel(0)) + 1;
+    const int meterHeight = std::max(20, meterBottom - meterTop + 1);
+    meter_->setGeometry(meterX, meterTop, kMeterWidth, meterHeight);
+    if (secondMeter) secondMeter->setGeometry(meterX + kMeterWidth + kGap, meterTop, kMeterWidth, meterHeight);
 }
 
 void StripWidget::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) Relabel();
+    if (event->type() == QEvent::LanguageChange) {
+        Relabel();
+        Refresh();  // the tooltips carry translated values
+    }
     QWidget::changeEvent(event);
 }
 
@@ -344,7 +381,19 @@ void InputStripWidget::Refresh() {
         source_->SetCurrentIndex(std::clamp<int32_t>(in.source, 0, 4));
         gain_->SetPosition(PreampPositionFromGain(in.inputGain, maximum));
         gainValue_->SetPlainText(Shown(Scale::PreampGain, in.inputGain) + QStringLiteral(" dB"));
+        Tip(phantom_, OnOff(in.phantom != 0), MainTexts::tr("Click to switch 48 V phantom power"));
+        Tip(source_, source_->CurrentText(),
+            MainTexts::tr("Click, then choose; the wheel changes it only after a click"));
+        Tip(gain_, gainValue_->Text(),
+            MainTexts::tr("Drag up or down, 4 px per dB; Shift for fine steps; wheel 1 dB"));
+        Tip(gainValue_, gainValue_->Text(), QString());
+        sourceCaption_->setToolTip(source_->toolTip());
     }
+    const QString opens = MainTexts::tr("Click to open the editor");
+    Tip(curve_, QString(), opens);
+    Tip(dynamics_, QString(), opens);
+    Tip(effect_, QString(), opens);
+    Tip(matrix_, QString(), opens);
     LoadInputEqGraph(*graph_, in, strip_);
     graph_->axes.showAxes = false;
     Recompute(*graph_);
@@ -352,6 +401,11 @@ void InputStripWidget::Refresh() {
 }
 
 void StripWidget::SetMetersStale(bool stale) { meter_->SetStale(stale); }
+
+void StripWidget::SetPeakHold(bool on) {
+    meter_->SetPeakHold(on);
+    if (auto* out = qobject_cast<OutputStripWidget*>(this)) out->RightMeter()->SetPeakHold(on);
+}
 
 void OutputStripWidget::SetMetersStale(bool stale) {
     meter_->SetStale(stale);
@@ -460,6 +514,11 @@ void OutputStripWidget::Refresh() {
     const auto& out = console_.State().outputs[static_cast<size_t>(Output())];
     RefreshCommon(out.stripName, out.mute, out.solo, out.volume, out.pan);
     pickup_->SetCurrentIndex(std::clamp<int32_t>(out.pickupPoint - 1, 0, 2));
+    Tip(pickup_, pickup_->CurrentText(), MainTexts::tr("Where the bus takes its signal; click, then choose"));
+    Tip(meterRight_, QString(), MainTexts::tr("Level meter: a mark every 10 dB, 0 dB at the top"));
+    const QString opens = MainTexts::tr("Click to open the editor");
+    Tip(limiter_, QString(), opens);
+    Tip(graphicEq_, QString(), opens);
 }
 
 void OutputStripWidget::RefreshMeters() {

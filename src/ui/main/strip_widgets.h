@@ -43,6 +43,8 @@ public:
     virtual void RefreshMeters() = 0;
     // No meter report for a while: the meters show no level, greyed.
     virtual void SetMetersStale(bool stale);
+    // Peak line and clip cap on the strip's meters (a setting; plain bars when off).
+    void SetPeakHold(bool on);
     // Editor buttons are live once editors exist to open.
     virtual void SetEditorsAvailable(bool available) = 0;
 

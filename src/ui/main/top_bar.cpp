@@ -144,6 +144,9 @@ void TopBar::RefreshStatus() {
     const Skin& skin = CurrentSkin();
     lamp_->setText(StatusText(status, console_.CurrentLanguage()));
     lamp_->setAccessibleName(lamp_->text());
+    lamp_->setToolTip(status == LinkStatus::Online
+                          ? MainTexts::tr("Link to the mixer: %1").arg(lamp_->text())
+                          : MainTexts::tr("Link to the mixer: %1. Click for the device setting").arg(lamp_->text()));
     lamp_->SetAccent(alarm ? skin.accentAlarm : skin.accentOnline);
     lamp_->SetLit(status == LinkStatus::Online || alarm);
 }
@@ -161,6 +164,7 @@ void TopBar::RefreshVersion() {
     version_->SetPlainText(
         VersionText(console_.State().deviceVersionText, console_.CurrentLanguage()));
     version_->setAccessibleName(version_->Text());
+    version_->setToolTip(MainTexts::tr("The mixer's firmware version"));
 }
 
 void TopBar::RefreshGroupButtons() {
@@ -212,6 +216,21 @@ void TopBar::Relabel() {
         controlGroups_[static_cast<size_t>(g - 1)]->setAccessibleName(
             MainTexts::tr("CONTROL GROUP") + QLatin1Char(' ') + QString::number(g));
     }
+    const QString pageKeys[] = {QStringLiteral("Ctrl+1"), QStringLiteral("Ctrl+2"), QString(), QStringLiteral("Ctrl+3")};
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        tabs_[i]->setToolTip(MainTexts::tr("Show the strips of %1 (%2)").arg(tabTexts[i], pageKeys[i]));
+    }
+    home_->setToolTip(MainTexts::tr("Back to the strips of the page (Ctrl+H)"));
+    for (int g = 1; g <= kGroupCount; ++g) {
+        muteGroups_[static_cast<size_t>(g - 1)]->setToolTip(
+            MainTexts::tr("Mute group %1: mutes its strips while lit; set it up with GROUP MUTE").arg(g));
+        controlGroups_[static_cast<size_t>(g - 1)]->setToolTip(
+            MainTexts::tr("Control group %1: its strips move together while lit").arg(g));
+    }
+    valueBox_->setToolTip(MainTexts::tr("Type a value for the selected control and press Enter, e.g. -6, -6dB, 1k, 250ms"));
+    frequencyBox_->setToolTip(MainTexts::tr("Type a frequency for the selected EQ point and press Enter, e.g. 1k or 250"));
+    readoutName_->setToolTip(MainTexts::tr("The strip of the selected control"));
+    readoutLabel_->setToolTip(MainTexts::tr("The selected control; Ctrl+Up/Down nudges it"));
     readoutName_->setAccessibleName(MainTexts::tr("Selected strip"));
     readoutLabel_->setAccessibleName(MainTexts::tr("Selected control"));
     valueBox_->setAccessibleName(MainTexts::tr("Value"));

@@ -35,6 +35,7 @@ void BarChart::SetSeriesCount(int count) {
 
 void BarChart::SetLevel(int series, double level) {
     if (series < 0 || series >= kMaxSeries) return;
+    if (peakHold_ && HoldPeak(series_[series], level)) update(BarRect(series));
     const double old = series_[series].level;
     if (old == level) return;
     series_[series].level = level;
@@ -51,6 +52,35 @@ void BarChart::SetLevel(int series, double level) {
     QRect dirty(bar.left(), std::min(a, b) - 1, bar.width(), std::abs(a - b) + 2);
     dirty |= QRect(bar.left(), bar.top(), bar.width(), fontMetrics().height() + 2);
     update(dirty);
+}
+
+bool BarChart::HoldPeak(Series& s, double level) {
+    const int oldPeak = s.peakUpdates > 0 ? static_cast<int>(s.peak) : -1;
+    const bool oldClip = s.clipUpdates > 0;
+    if (std::isnan(level)) level = s.minimum;
+    if (level >= s.peak || s.peakUpdates <= 0) {
+        s.peak = level;
+        s.peakUpdates = kPeakHoldUpdates;
+    } else {
+        --s.peakUpdates;
+    }
+    if (level >= std::max(s.minimum, s.maximum)) {
+        s.clipUpdates = kClipHoldUpdates;
+    } else if (s.clipUpdates > 0) {
+        --s.clipUpdates;
+    }
+    return oldPeak != (s.peakUpdates > 0 ? static_cast<int>(s.peak) : -1) || oldClip != (s.clipUpdates > 0);
+}
+
+void BarChart::SetPeakHold(bool on) {
+    if (peakHold_ == on) return;
+    peakHold_ = on;
+    for (Series& s : series_) s.peakUpdates = s.clipUpdates = 0, s.peak = s.minimum;
+    update();
+}
+
+bool BarChart::Clipped(int series) const {
+    return series >= 0 && series < kMaxSeries && peakHold_ && !stale_ && series_[series].clipUpdates > 0;
 }
 
 double BarChart::Level(int series) const {
@@ -214,6 +244,14 @@ void BarChart::PaintBar(QPainter& painter, int index) {
         if (bar.bottom() - y >= filled) painter.drawLine(bar.left(), y, bar.right(), y);
     }
 
+    // The held peak as a line, and a red cap while the level has lately hit the top.
+    if (peakHold_ && !stale_ && series.peakUpdates > 0) {
+        const double peakFraction = FillFraction(series.peak, series.minimum, series.maximum);
+        const int y = bar.bottom() - static_cast<int>(bar.height() * peakFraction) + 1;
+        if (peakFraction > 0) painter.fillRect(QRect(bar.left(), std::max(bar.top(), y - 1), bar.width(), 2), skin.text);
+    }
+    if (Clipped(index)) painter.fillRect(QRect(bar.left(), bar.top(), bar.width(), 4), skin.accentAlarm);
+
     // "Peak" over a bar that reaches the top zone, when it fits.
     if (ZoneAt(double(std::max(filled - 1, 0)) / bar.height(), lower_, upper_) == 2 && filled > 0) {
         const QString peak = tr("Peak");
@@ -240,6 +278,7 @@ void BarChart::PaintBar(QPainter& painter, int index) {
 void BarChart::SetStale(bool stale) {
     if (stale_ == stale) return;
     stale_ = stale;
+    for (Series& s : series_) s.peakUpdates = s.clipUpdates = 0;
     update();
 }
 

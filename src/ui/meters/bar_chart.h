@@ -46,6 +46,15 @@ public:
     // No meter report for a while: the bars show no level and grey out.
     void SetStale(bool stale);
     bool Stale() const { return stale_; }
+    // A line at the highest level of the last updates, and a red cap for a while after the
+    // level reached the top of its scale. Off by default: plain bars.
+    void SetPeakHold(bool on);
+    bool PeakHold() const { return peakHold_; }
+    // The red cap is lit on this series.
+    bool Clipped(int series) const;
+    // Counted in level updates, which the meter views send at most every 50 ms.
+    static constexpr int kPeakHoldUpdates = 30;
+    static constexpr int kClipHoldUpdates = 60;
 
     // The colour zone of a slice at this height fraction from the bottom: 0 below the lower
     // threshold, 1 up to the upper threshold, 2 at or above it.
@@ -73,11 +82,16 @@ private:
         bool visible = true;
         int style = kStyleBar;
         QString label;
+        double peak = 0;
+        int peakUpdates = 0;
+        int clipUpdates = 0;
     };
+    bool HoldPeak(Series& series, double level);
     bool HasLabels() const;
     int VisibleCount() const;
     void PaintBar(class QPainter& painter, int series);
     bool stale_ = false;
+    bool peakHold_ = false;
 
     std::array<Series, kMaxSeries> series_{};
     int count_ = 4;
