@@ -110,5 +110,44 @@ void BM_RunningConsoleWithMeters(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningConsoleWithMeters)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// From the close request to the end of the process: `veldar --demo` (online, so the close sends
+// its Q 00 and waits its 200 ms) is asked to close once it has run a while, and says when.
+// Goal: under 500 ms.
+void BM_CloseRequestToExit(benchmark::State& state) {
+    QTemporaryDir dir;
+    double ms = 0;
+    for (auto _ : state) {
+        QProcess veldar;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        veldar.setProcessEnvironment(env);
+        veldar.start(QStringLiteral(VELDAR_PATH),
+                     {QStringLiteral("--demo"), QStringLiteral("--data-dir"), dir.path(),
+                      QStringLiteral("--quit-after"), QStringLiteral("2000")});
+        if (!veldar.waitForStarted(5000)) {
+            state.SkipWithError("veldar did not start");
+            return;
+        }
+        QElapsedTimer timer;
+        bool requested = false;
+        while (!requested && veldar.state() == QProcess::Running) {
+            veldar.waitForReadyRead(100);
+            if (veldar.readAllStandardOutput().contains("close requested")) {
+                timer.start();
+                requested = true;
+            }
+        }
+        if (!requested || !veldar.waitForFinished(5000)) {
+            state.SkipWithError("veldar did not close");
+            veldar.kill();
+            return;
+        }
+        ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["close_ms"] = ms;
+}
+BENCHMARK(BM_CloseRequestToExit)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace veldar

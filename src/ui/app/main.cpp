@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QScreen>
+#include <QTimer>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
@@ -65,7 +66,11 @@ int main(int argc, char** argv) {
                                   "Open an editor at start: peq, dyn, fx or sends with a channel 1-14, "
                                   "limiter or geq with an output 1-10 (1 is MAIN); e.g. peq:3.",
                                   "EDITOR:N");
-    parser.addOptions({demo, device, dataDir, lang, localPort, open});
+    // For the close benchmark: asks the window to close this long after it is shown, and says
+    // so on stdout at that moment.
+    QCommandLineOption quitAfter("quit-after", "Close the window after MS milliseconds.", "MS");
+    quitAfter.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({demo, device, dataDir, lang, localPort, open, quitAfter});
     parser.process(app);
     std::optional<veldar::ui::EditorTarget> editor;
     if (parser.isSet(open)) {
@@ -89,5 +94,12 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) console.window().setGeometry(screen->availableGeometry());
     console.window().showMaximized();
     if (editor) console.window().OpenEditor(editor->kind, editor->index);
+    if (parser.isSet(quitAfter)) {
+        QTimer::singleShot(std::max(0, parser.value(quitAfter).toInt()), &console.window(), [&console] {
+            std::fputs("close requested\n", stdout);
+            std::fflush(stdout);
+            console.window().close();
+        });
+    }
     return app.exec();
 }
