@@ -598,6 +598,286 @@
         <source>Graphic EQ of %1</source>
         <translation>%1 的图示均衡</translation>
     </message>
+    <message>
+        <source>The mixer is not connected. Connect to it again?</source>
+        <translation>调音台未连接。是否重新连接？</translation>
+    </message>
+    <message>
+        <source>Recall scene %1 &apos;%2&apos;? Every setting on the mixer changes.</source>
+        <translation>调用场景 %1“%2”？调音台的所有设置都会改变。</translation>
+    </message>
+    <message>
+        <source>Do not ask again</source>
+        <translation>不再询问</translation>
+    </message>
+    <message>
+        <source>%1 (recalled last)</source>
+        <translation>%1（最近调用）</translation>
+    </message>
+    <message>
+        <source>Save the mixer as a new scene; you name it first</source>
+        <translation>将调音台保存为新场景；先为其命名</translation>
+    </message>
+    <message>
+        <source>ASK FIRST</source>
+        <translation>先询问</translation>
+    </message>
+    <message>
+        <source>Lit: a scene recall asks before it changes the mixer</source>
+        <translation>点亮：调用场景前先询问</translation>
+    </message>
+    <message>
+        <source>The mixer&apos;s address, e.g. 192.168.1.100; press Enter or OK to keep it</source>
+        <translation>调音台地址，例如 192.168.1.100；按回车或确定保存</translation>
+    </message>
+    <message>
+        <source>Milliseconds between the frames of a long send</source>
+        <translation>长发送中各帧之间的毫秒数</translation>
+    </message>
+    <message>
+        <source>Look for mixers on this computer&apos;s network</source>
+        <translation>在本机网络中查找调音台</translation>
+    </message>
+    <message>
+        <source>Mixers found: click one to make it the device</source>
+        <translation>找到的调音台：单击一项设为设备</translation>
+    </message>
+    <message>
+        <source>Connect to the mixer at the address, or disconnect</source>
+        <translation>连接到该地址的调音台，或断开</translation>
+    </message>
+    <message>
+        <source>Rename the scene</source>
+        <translation>重命名场景</translation>
+    </message>
+    <message>
+        <source>Send the scene to the mixer</source>
+        <translation>将场景发送到调音台</translation>
+    </message>
+    <message>
+        <source>Delete the scene and its file</source>
+        <translation>删除场景及其文件</translation>
+    </message>
+    <message>
+        <source>Load the firmware images from the program&apos;s folder into the mixer</source>
+        <translation>将程序文件夹中的固件映像写入调音台</translation>
+    </message>
+    <message>
+        <source>Download the newest firmware and load it into the mixer</source>
+        <translation>下载最新固件并写入调音台</translation>
+    </message>
+    <message>
+        <source>Put every setting of the mixer back to its default</source>
+        <translation>将调音台的所有设置恢复为默认值</translation>
+    </message>
+    <message>
+        <source>%1: a marker for your own use; it changes nothing on the mixer</source>
+        <translation>%1：仅供自己标记，不改变调音台</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>键盘快捷键</translation>
+    </message>
+    <message>
+        <source>On a fader or knob: the wheel moves one step, Shift-drag is fine, a double click goes home.</source>
+        <translation>推子或旋钮上：滚轮移动一步，按住 Shift 拖动为微调，双击回到初始位置。</translation>
+    </message>
+    <message>
+        <source>A drop-down list changes only after a click.</source>
+        <translation>下拉列表需先单击才会改变。</translation>
+    </message>
+    <message>
+        <source>Peak hold and clip on meters</source>
+        <translation>电平表峰值保持与削波指示</translation>
+    </message>
+    <message>
+        <source>Device setting, language, meters and About</source>
+        <translation>设备设置、语言、电平表和关于</translation>
+    </message>
+    <message>
+        <source>Set up the mute groups</source>
+        <translation>设置静音分组</translation>
+    </message>
+    <message>
+        <source>Set up the view groups</source>
+        <translation>设置视图分组</translation>
+    </message>
+    <message>
+        <source>Set up the control groups</source>
+        <translation>设置控制分组</translation>
+    </message>
+    <message>
+        <source>Unmute every strip (Ctrl+Shift+M)</source>
+        <translation>取消所有通道静音（Ctrl+Shift+M）</translation>
+    </message>
+    <message>
+        <source>Clear every solo (Ctrl+Shift+S)</source>
+        <translation>清除所有监听（Ctrl+Shift+S）</translation>
+    </message>
+    <message>
+        <source>The 48 V page: phantom power of every input</source>
+        <translation>48V 页面：所有输入的幻象电源</translation>
+    </message>
+    <message>
+        <source>Back to the strips (Ctrl+H)</source>
+        <translation>返回通道条（Ctrl+H）</translation>
+    </message>
+    <message>
+        <source>Show view group %1 (Alt+%1); press again to go back</source>
+        <translation>显示视图分组 %1（Alt+%1）；再按一次返回</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Click to rename the strip</source>
+        <translation>单击重命名通道</translation>
+    </message>
+    <message>
+        <source>Drag, wheel or Ctrl+Up/Down for one step; double click for 0 dB</source>
+        <translation>拖动、滚轮或 Ctrl+上/下 移动一步；双击为 0 dB</translation>
+    </message>
+    <message>
+        <source>Drag up or right for R, down or left for L; Shift for fine steps; double click to centre</source>
+        <translation>向上或向右拖动偏右，向下或向左偏左；按住 Shift 微调；双击居中</translation>
+    </message>
+    <message>
+        <source>Click to mute or unmute (Alt+M on the selected strip)</source>
+        <translation>单击静音或取消静音（选中通道按 Alt+M）</translation>
+    </message>
+    <message>
+        <source>Click to solo or unsolo (Alt+S on the selected strip)</source>
+        <translation>单击监听或取消监听（选中通道按 Alt+S）</translation>
+    </message>
+    <message>
+        <source>Level meter: a mark every 10 dB, 0 dB at the top</source>
+        <translation>电平表：每 10 dB 一个刻度，顶部为 0 dB</translation>
+    </message>
+    <message>
+        <source>Click to switch 48 V phantom power</source>
+        <translation>单击开关 48V 幻象电源</translation>
+    </message>
+    <message>
+        <source>Click, then choose; the wheel changes it only after a click</source>
+        <translation>单击后选择；单击之后滚轮才能改变</translation>
+    </message>
+    <message>
+        <source>Drag up or down, 4 px per dB; Shift for fine steps; wheel 1 dB</source>
+        <translation>上下拖动，每 dB 4 像素；按住 Shift 微调；滚轮 1 dB</translation>
+    </message>
+    <message>
+        <source>Click to open the editor</source>
+        <translation>单击打开编辑器</translation>
+    </message>
+    <message>
+        <source>Where the bus takes its signal; click, then choose</source>
+        <translation>总线取信号的位置；单击后选择</translation>
+    </message>
+    <message>
+        <source>Link to the mixer: %1</source>
+        <translation>与调音台的连接：%1</translation>
+    </message>
+    <message>
+        <source>Link to the mixer: %1. Click for the device setting</source>
+        <translation>与调音台的连接：%1。单击打开设备设置</translation>
+    </message>
+    <message>
+        <source>The mixer&apos;s firmware version</source>
+        <translation>调音台的固件版本</translation>
+    </message>
+    <message>
+        <source>Show the strips of %1 (%2)</source>
+        <translation>显示 %1 的通道条（%2）</translation>
+    </message>
+    <message>
+        <source>Back to the strips of the page (Ctrl+H)</source>
+        <translation>返回本页的通道条（Ctrl+H）</translation>
+    </message>
+    <message>
+        <source>Mute group %1: mutes its strips while lit; set it up with GROUP MUTE</source>
+        <translation>静音分组 %1：点亮时静音其成员；在“分组 静音”中设置</translation>
+    </message>
+    <message>
+        <source>Control group %1: its strips move together while lit</source>
+        <translation>控制分组 %1：点亮时其成员联动</translation>
+    </message>
+    <message>
+        <source>Type a value for the selected control and press Enter, e.g. -6, -6dB, 1k, 250ms</source>
+        <translation>为选中的控件输入数值并按回车，例如 -6、-6dB、1k、250ms</translation>
+    </message>
+    <message>
+        <source>Type a frequency for the selected EQ point and press Enter, e.g. 1k or 250</source>
+        <translation>为选中的均衡点输入频率并按回车，例如 1k 或 250</translation>
+    </message>
+    <message>
+        <source>The strip of the selected control</source>
+        <translation>选中控件所在的通道</translation>
+    </message>
+    <message>
+        <source>The selected control; Ctrl+Up/Down nudges it</source>
+        <translation>选中的控件；Ctrl+上/下 微调</translation>
+    </message>
+    <message>
+        <source>Page CH1-8</source>
+        <translation>通道1-8 页</translation>
+    </message>
+    <message>
+        <source>Page CH9-12</source>
+        <translation>通道9-12 页</translation>
+    </message>
+    <message>
+        <source>Page AUX</source>
+        <translation>辅助输出页</translation>
+    </message>
+    <message>
+        <source>HOME: back to the strips</source>
+        <translation>主页：返回通道条</translation>
+    </message>
+    <message>
+        <source>View group 1 (again: back)</source>
+        <translation>视图分组 1（再按：返回）</translation>
+    </message>
+    <message>
+        <source>View group 2 (again: back)</source>
+        <translation>视图分组 2（再按：返回）</translation>
+    </message>
+    <message>
+        <source>View group 3 (again: back)</source>
+        <translation>视图分组 3（再按：返回）</translation>
+    </message>
+    <message>
+        <source>View group 4 (again: back)</source>
+        <translation>视图分组 4（再按：返回）</translation>
+    </message>
+    <message>
+        <source>Mute or unmute the selected strip</source>
+        <translation>选中通道静音或取消静音</translation>
+    </message>
+    <message>
+        <source>Solo or unsolo the selected strip</source>
+        <translation>选中通道监听或取消监听</translation>
+    </message>
+    <message>
+        <source>Selected control one step up</source>
+        <translation>选中控件上调一步</translation>
+    </message>
+    <message>
+        <source>Selected control one step down</source>
+        <translation>选中控件下调一步</translation>
+    </message>
+    <message>
+        <source>Selected control a page up</source>
+        <translation>选中控件上调一页</translation>
+    </message>
+    <message>
+        <source>Selected control a page down</source>
+        <translation>选中控件下调一页</translation>
+    </message>
 </context>
 <context>
     <name>MaintenanceTexts</name>
@@ -630,6 +910,30 @@
     <message>
         <source>Remote version：%1</source>
         <translation>最新升级版本：%1</translation>
+    </message>
+    <message>
+        <source>The firmware image could not be read.</source>
+        <translation>无法读取固件映像。</translation>
+    </message>
+    <message>
+        <source>The mixer stopped answering at block %1 of %2.</source>
+        <translation>调音台在第 %1 块（共 %2 块）处停止应答。</translation>
+    </message>
+    <message>
+        <source>The mixer did not answer.</source>
+        <translation>调音台没有应答。</translation>
+    </message>
+    <message>
+        <source>The mixer refused block %1 of %2.</source>
+        <translation>调音台拒绝了第 %1 块（共 %2 块）。</translation>
+    </message>
+    <message>
+        <source>The mixer refused the start of the transfer.</source>
+        <translation>调音台拒绝开始传输。</translation>
+    </message>
+    <message>
+        <source>The mixer reported a failed write.</source>
+        <translation>调音台报告写入失败。</translation>
     </message>
 </context>
 <context>

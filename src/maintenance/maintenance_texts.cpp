@@ -48,23 +48,22 @@ QString MaintenanceText(MaintenanceMessage message) {
 }
 
 QString TransferFaultText(TransferFault fault, int block, int blocks) {
-    const char* const context = "MaintenanceTexts";
     switch (fault) {
         case TransferFault::None: return {};
         case TransferFault::ImageUnreadable:
-            return QCoreApplication::translate(context, "The firmware image could not be read.");
+            return QCoreApplication::translate("MaintenanceTexts", "The firmware image could not be read.");
         case TransferFault::NoAnswer:
-            return block >= 0 ? QCoreApplication::translate(context, "The mixer stopped answering at block %1 of %2.")
+            return block >= 0 ? QCoreApplication::translate("MaintenanceTexts", "The mixer stopped answering at block %1 of %2.")
                                     .arg(block + 1)
                                     .arg(blocks)
-                              : QCoreApplication::translate(context, "The mixer did not answer.");
+                              : QCoreApplication::translate("MaintenanceTexts", "The mixer did not answer.");
         case TransferFault::Refused:
-            return block >= 0 ? QCoreApplication::translate(context, "The mixer refused block %1 of %2.")
+            return block >= 0 ? QCoreApplication::translate("MaintenanceTexts", "The mixer refused block %1 of %2.")
                                     .arg(block + 1)
                                     .arg(blocks)
-                              : QCoreApplication::translate(context, "The mixer refused the start of the transfer.");
+                              : QCoreApplication::translate("MaintenanceTexts", "The mixer refused the start of the transfer.");
         case TransferFault::BadStatus:
-            return QCoreApplication::translate(context, "The mixer reported a failed write.");
+            return QCoreApplication::translate("MaintenanceTexts", "The mixer reported a failed write.");
     }
     return {};
 }

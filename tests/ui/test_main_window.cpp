@@ -928,6 +928,10 @@ TEST_F(MainWindowTest, SwitchingToChineseRelabelsTheWindowStripsAndPanels) {
     EXPECT_EQ(window.VersionLabel()->Text(), QString::fromUtf8("当前版本：0.0"));
     EXPECT_EQ(window.InputStrip(0)->NameButton()->text(), QString::fromUtf8("通道 1"));
     EXPECT_EQ(window.ReadoutName()->Text(), QString::fromUtf8("通道 1"));
+    if (useShipped) {
+        EXPECT_TRUE(window.InputStrip(0)->MuteButton()->toolTip().contains(QString::fromUtf8("单击静音")));
+        EXPECT_TRUE(window.InputStrip(0)->MuteButton()->toolTip().endsWith(QString::fromUtf8("按 Alt+M）")));
+    }
 
     QCoreApplication::removeTranslator(translator);
     console.SetLanguage(Language::English);

@@ -9,22 +9,22 @@ namespace veldar::ui {
 
 const std::vector<ShortcutInfo>& Shortcuts() {
     static const std::vector<ShortcutInfo> list = {
-        {ShortcutId::PageInputs1To8, "Ctrl+1", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Page CH1-8")},
-        {ShortcutId::PageInputs9To12, "Ctrl+2", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Page CH9-12")},
-        {ShortcutId::PageAux, "Ctrl+3", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Page AUX")},
-        {ShortcutId::Home, "Ctrl+H", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "HOME: back to the strips")},
-        {ShortcutId::ViewGroup1, "Alt+1", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "View group 1 (again: back)")},
-        {ShortcutId::ViewGroup2, "Alt+2", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "View group 2 (again: back)")},
-        {ShortcutId::ViewGroup3, "Alt+3", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "View group 3 (again: back)")},
-        {ShortcutId::ViewGroup4, "Alt+4", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "View group 4 (again: back)")},
-        {ShortcutId::MuteSelected, "Alt+M", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Mute or unmute the selected strip")},
-        {ShortcutId::SoloSelected, "Alt+S", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Solo or unsolo the selected strip")},
-        {ShortcutId::ClearMute, "Ctrl+Shift+M", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "CLEAR MUTE")},
-        {ShortcutId::ClearSolo, "Ctrl+Shift+S", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "CLEAR SOLO")},
-        {ShortcutId::NudgeUp, "Ctrl+Up", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Selected control one step up")},
-        {ShortcutId::NudgeDown, "Ctrl+Down", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Selected control one step down")},
-        {ShortcutId::NudgeUpPage, "Ctrl+PgUp", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Selected control a page up")},
-        {ShortcutId::NudgeDownPage, "Ctrl+PgDown", QT_TRANSLATE_NOOP("veldar::ui::MainTexts", "Selected control a page down")},
+        {ShortcutId::PageInputs1To8, "Ctrl+1", QT_TRANSLATE_NOOP("MainTexts", "Page CH1-8")},
+        {ShortcutId::PageInputs9To12, "Ctrl+2", QT_TRANSLATE_NOOP("MainTexts", "Page CH9-12")},
+        {ShortcutId::PageAux, "Ctrl+3", QT_TRANSLATE_NOOP("MainTexts", "Page AUX")},
+        {ShortcutId::Home, "Ctrl+H", QT_TRANSLATE_NOOP("MainTexts", "HOME: back to the strips")},
+        {ShortcutId::ViewGroup1, "Alt+1", QT_TRANSLATE_NOOP("MainTexts", "View group 1 (again: back)")},
+        {ShortcutId::ViewGroup2, "Alt+2", QT_TRANSLATE_NOOP("MainTexts", "View group 2 (again: back)")},
+        {ShortcutId::ViewGroup3, "Alt+3", QT_TRANSLATE_NOOP("MainTexts", "View group 3 (again: back)")},
+        {ShortcutId::ViewGroup4, "Alt+4", QT_TRANSLATE_NOOP("MainTexts", "View group 4 (again: back)")},
+        {ShortcutId::MuteSelected, "Alt+M", QT_TRANSLATE_NOOP("MainTexts", "Mute or unmute the selected strip")},
+        {ShortcutId::SoloSelected, "Alt+S", QT_TRANSLATE_NOOP("MainTexts", "Solo or unsolo the selected strip")},
+        {ShortcutId::ClearMute, "Ctrl+Shift+M", QT_TRANSLATE_NOOP("MainTexts", "CLEAR MUTE")},
+        {ShortcutId::ClearSolo, "Ctrl+Shift+S", QT_TRANSLATE_NOOP("MainTexts", "CLEAR SOLO")},
+        {ShortcutId::NudgeUp, "Ctrl+Up", QT_TRANSLATE_NOOP("MainTexts", "Selected control one step up")},
+        {ShortcutId::NudgeDown, "Ctrl+Down", QT_TRANSLATE_NOOP("MainTexts", "Selected control one step down")},
+        {ShortcutId::NudgeUpPage, "Ctrl+PgUp", QT_TRANSLATE_NOOP("MainTexts", "Selected control a page up")},
+        {ShortcutId::NudgeDownPage, "Ctrl+PgDown", QT_TRANSLATE_NOOP("MainTexts", "Selected control a page down")},
     };
     return list;
 }
