@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "console/library_actions.h"
+#include "sim/virtual_mixer.h"
 #include "ui/app/application.h"
+#include "ui/main/device_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/controls/skin_button.h"
@@ -122,6 +125,20 @@ int main(int argc, char** argv) {
     window.ShowPage(1, 1, veldar::ui::kNoOverlay);
     ok &= SaveEditors(window, out, QStringLiteral("en") + tag);
 
+    // The SHOW page with long scene names, whole on their buttons.
+    for (const char* name : {"Sunday service", "Band B", "Festival main stage", "Theatre act 2 scene 3",
+                             "Choir + organ", "Panel talk 4 mics", "Soundcheck"}) {
+        console.console().Library().SaveScene(QString::fromUtf8(name));
+    }
+    window.ShowPage(1, 1, veldar::ui::kDeviceOverlay);
+    window.Devices()->ShowTab(veldar::ui::DevicePanel::Tab::Show);
+    Settle(300);
+    ok &= Save(window, out + "/show-page-en" + tag + ".png");
+    window.Devices()->ShowTab(veldar::ui::DevicePanel::Tab::Help);
+    Settle(300);
+    ok &= Save(window, out + "/help-page-en" + tag + ".png");
+    window.Devices()->ShowTab(veldar::ui::DevicePanel::Tab::Connect);
+
     console.SwitchLanguage(veldar::Language::Chinese);
     window.ShowPage(1, 1, veldar::ui::kNoOverlay);
     Settle(800);
@@ -131,5 +148,16 @@ int main(int argc, char** argv) {
     ok &= Save(window, out + "/device-panel-zh" + tag + ".png");
     window.ShowPage(1, 1, veldar::ui::kNoOverlay);
     ok &= SaveEditors(window, out, QStringLiteral("zh") + tag);
+
+    // The mixer goes silent: after 20 s the lamp shows the alarm and the meters lie grey.
+    if (veldar::sim::VirtualMixer* mixer = console.demoMixer()) {
+        veldar::sim::Faults silent;
+        silent.silent = true;
+        mixer->SetFaults(silent);
+        console.SwitchLanguage(veldar::Language::English);
+        window.ShowPage(1, 1, veldar::ui::kNoOverlay);
+        Settle(21500);
+        ok &= Save(window, out + "/offline-alarm-en" + tag + ".png");
+    }
     return ok ? 0 : 1;
 }

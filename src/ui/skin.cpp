@@ -78,7 +78,12 @@ bool DrawFittedText(QPainter& painter, const QRect& box, int flags, const QStrin
     for (double size = full; size >= smallest - 0.01; size -= 0.5) {
         font.setPointSizeF(size);
         const QFontMetrics metrics(font);
-        if (metrics.horizontalAdvance(text) <= box.width()) {
+        bool fits = metrics.horizontalAdvance(text) <= box.width();
+        if (!fits && (flags & Qt::TextWordWrap)) {
+            const QRect need = metrics.boundingRect(box, flags, text);
+            fits = need.width() <= box.width() && need.height() <= box.height();
+        }
+        if (fits) {
             painter.setFont(font);
             painter.drawText(box, flags, text);
             return true;
@@ -86,6 +91,28 @@ bool DrawFittedText(QPainter& painter, const QRect& box, int flags, const QStrin
     }
     font.setPointSizeF(smallest);
     painter.setFont(font);
+    if (flags & Qt::TextWordWrap) {
+        // Lines that still do not fit: as many as the box holds, the last one elided.
+        const QFontMetrics metrics(font);
+        const int lines = std::max(1, box.height() / metrics.lineSpacing());
+        QString shown;
+        QString rest = text;
+        for (int line = 0; line < lines && !rest.isEmpty(); ++line) {
+            if (line == lines - 1) {
+                shown += metrics.elidedText(rest, Qt::ElideRight, box.width());
+                break;
+            }
+            int cut = rest.size();
+            while (cut > 1 && metrics.horizontalAdvance(rest.left(cut)) > box.width()) {
+                const int space = rest.lastIndexOf(QLatin1Char(' '), cut - 1);
+                cut = space > 0 ? space : cut - 1;
+            }
+            shown += rest.left(cut).trimmed() + QLatin1Char('\n');
+            rest = rest.mid(cut).trimmed();
+        }
+        painter.drawText(box, flags & ~Qt::TextWordWrap, shown.trimmed());
+        return false;
+    }
     painter.drawText(box, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, box.width()));
     return false;
 }

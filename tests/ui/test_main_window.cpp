@@ -276,6 +276,7 @@ TEST_F(MainWindowTest, ConnectFromTheDevicePanelGoesOnlineAndMetersMove) {
     Pump(50);
     EXPECT_TRUE(window.InputStrip(0)->Meter()->Stale());
     EXPECT_TRUE(window.OutputStrip(0)->Meter()->Stale());
+    for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(window.Tab(1)->Meter(slot), 0) << "the tab's copy falls too";
     // ... and OFFLINE lights in the alarm colour.
     clock.Advance(21000);  // the watchdog's 20 s, on the console's clock
     Pump(200);

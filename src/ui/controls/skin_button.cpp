@@ -148,7 +148,8 @@ void SkinButton::paintEvent(QPaintEvent*) {
         painter.drawLine(box.topRight() + QPointF(0, 2), box.bottomRight() - QPointF(0, 2));
         painter.setPen(face.text);
         const QRect textBox = rect().adjusted(3, 1, -3, -1);
-        DrawFittedText(painter, textBox, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+        DrawFittedText(painter, textBox,
+                       Qt::AlignCenter | Qt::TextShowMnemonic | (wrap_ ? Qt::TextWordWrap : 0), text());
     }
 
     if (hasFocus()) {

@@ -23,6 +23,8 @@ public:
     QString StateName() const;
     // Independent of QAbstractButton's checkable: the owner lights it from its state.
     void SetLit(bool lit);
+    // A text too wide for one line goes onto more before it is shrunk or cut.
+    void SetWrap(bool wrap) { wrap_ = wrap; update(); }
     bool Lit() const { return lit_; }
     void SetAccent(const QColor& colour);
     QColor Accent() const { return accent_; }
@@ -43,6 +45,7 @@ private:
     bool lit_ = false;
     bool hovered_ = false;
     QColor accent_;
+    bool wrap_ = false;
 };
 
 }  // namespace veldar::ui

@@ -216,6 +216,7 @@ void DevicePanel::BuildShowPage() {
         b->setText(QStringLiteral("SAVE%1").arg(i + 1));
         b->hide();
         connect(b, &SkinButton::clicked, this, [this, i] { OpenSceneMenu(i); });
+        b->SetWrap(true);
         scenes_[static_cast<size_t>(i)] = b;
     }
     sceneMenu_ = new QMenu(this);

@@ -573,6 +573,8 @@ void MainWindow::SetMetersStale(bool stale) {
     for (StripWidget* s : outputs_) s->SetMetersStale(stale);
     selectedInput_->SetMetersStale(stale);
     selectedOutput_->SetMetersStale(stale);
+    // The page tabs' small copies fall too; the next report fills them again.
+    if (stale) topBar_->ClearTabMeters();
 }
 
 void MainWindow::RefreshMeters() {

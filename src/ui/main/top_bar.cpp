@@ -194,6 +194,12 @@ void TopBar::RefreshTabMeters() {
         tabs_[3]->SetMeter(o - 2, s.outputs[static_cast<size_t>(o)].meter);
 }
 
+void TopBar::ClearTabMeters() {
+    for (size_t t = 0; t < tabs_.size(); ++t) {
+        for (int slot = 0; slot < kTabSlots[t]; ++slot) tabs_[t]->SetMeter(slot, 0);
+    }
+}
+
 void TopBar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Relabel();
     QWidget::changeEvent(event);

@@ -36,6 +36,8 @@ public:
     // The tabs' small views: one strip's level, or every meter.
     void RefreshTabLevel(int strip);
     void RefreshTabMeters();
+    // The tabs' meters at their floor, for a mixer that stopped reporting.
+    void ClearTabMeters();
 
     TextEntry* ValueBox() const { return valueBox_; }
     TextEntry* FrequencyBox() const { return frequencyBox_; }
