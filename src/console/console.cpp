@@ -144,6 +144,16 @@ void Console::SetSpanTime(const QString& text) {
     geq_->SetSpanTime(static_cast<int>(std::clamp<long long>(TypedInt(text.toStdString()), 0, 60000)));
 }
 
+void Console::ReplaceState(const MixerState& loaded) {
+    const LinkState live = state_.link;
+    state_ = loaded;
+    state_.link = live;
+    StateReplaced();
+    UpdateReadout();
+    emit allChanged();
+    if (Online()) link_->PushFullState();
+}
+
 void Console::StateReplaced() {
     peq_->Forget();
     sends_->Forget();
