@@ -878,12 +878,8 @@ int Diff(const Invocation& inv) {
     return differences.empty() ? kOk : kFailed;
 }
 
-int Fields(const Invocation& inv) {
-    if (inv.args.size() != 1) return inv.UsageError();
-    MixerState probe;
-    for (const FieldInfo& f : ListFields(probe)) inv.out << QString::fromStdString(f.path) << Qt::endl;
-    return kOk;
-}
+// Answered in Run, before a console starts.
+int Fields(const Invocation&) { return kOk; }
 
 // In the order the help lists them.
 constexpr std::array<Command, 18> kCommands = {{
@@ -972,6 +968,17 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     if (!command) {
         err << "veldarctl: unknown command: " << name << Qt::endl;
         return kUsage;
+    }
+
+    // Field paths are fixed: listed without a console, so shell completion touches no files.
+    if (command->run == &Fields) {
+        if (args.size() != 1) {
+            err << "Usage: veldarctl [options] " << command->synopsis << Qt::endl;
+            return kUsage;
+        }
+        MixerState probe;
+        for (const FieldInfo& f : ListFields(probe)) out << QString::fromStdString(f.path) << Qt::endl;
+        return kOk;
     }
 
     ConsoleOptions options;
