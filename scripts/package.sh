@@ -5,6 +5,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VELDAR_BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
+# A configured build looks again for tools installed since (help2man for the man pages).
+[ -f "$build/build.ninja" ] && cmake "$build" >/dev/null
 # Only what the package holds; the install step builds nothing by itself.
 "$root/scripts/build.sh" --target veldar veldarctl veldar-sim veldar_man_pages >&2
 cd "$build"

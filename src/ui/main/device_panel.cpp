@@ -19,6 +19,7 @@
 #include "ui/main/main_texts.h"
 #include "ui/main/message_box.h"
 #include "ui/main/name_dialog.h"
+#include "ui/main/show_file_buttons.h"
 #include "ui/skin.h"
 
 namespace veldar::ui {
@@ -189,6 +190,7 @@ void DevicePanel::BuildShowPage() {
     save_ = NewButton(page, QStringLiteral("saveScene"));
     save_->setGeometry(100, 150 - kPageTop, 50, 50);
     connect(save_, &SkinButton::clicked, this, [this] { console_.Library().SaveScene(); });
+    (new ShowFileButtons(console_, page))->setGeometry(20, 220 - kPageTop, 180, 82);
     for (int i = 0; i < kSceneButtons; ++i) {
         SkinButton* b = NewButton(page, QStringLiteral("scene%1").arg(i + 1));
         b->setGeometry(220 + 60 * (i % 8), 150 - kPageTop + 60 * (i / 8), 50, 50);
