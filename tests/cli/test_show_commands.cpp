@@ -90,6 +90,9 @@ TEST_F(ShowCommandsTest, DiffComparesShowFilesScenesAndTheDevice) {
     const QString scene = DataDir() + "/SAVE1.dat";
     EXPECT_EQ(Run({"diff", path, "device"}).exitCode, 0);
     EXPECT_EQ(Run({"diff", scene, path}, false).exitCode, 0);
+    const QString offline = TmpPath("offline.json");
+    ASSERT_EQ(Run({"show", "export", offline}, false).exitCode, 0);
+    EXPECT_EQ(Run({"diff", offline, "device"}).exitCode, 0) << "without a device the last scene is exported";
 
     const int before = mixer.State().outputs[3].volume;
     const int wanted = before == 40 ? 41 : 40;

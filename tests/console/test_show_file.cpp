@@ -82,10 +82,15 @@ TEST(ShowFile, AFileWithSomeFieldsChangesOnlyThose) {
     for (int i = 0; i < kInputStripCount; ++i) inputs.append(QJsonObject());
     inputs[4] = QJsonObject{{"volume", 33}, {"volumeDb", -27}, {"stripName", "Snare"}};
     show.insert("inputs", inputs);
+    QJsonArray outputs;
+    for (int o = 0; o < kOutputStripCount; ++o) outputs.append(QJsonObject());
+    outputs[0] = QJsonObject{{"volume", 44}};
+    show.insert("outputs", outputs);
     const ShowLoad load = ReadShow(show, base);
     ASSERT_TRUE(load.ok()) << load.problems.join('\n').toStdString();
     MixerState wanted = base;
     wanted.inputs[4].volume = 33;
+    wanted.outputs[0].volume = 44;  // a file is taken as it is: MAIN's second side stays
     SetNameText(wanted.inputs[4].stripName, "Snare");
     EXPECT_TRUE(StateDifferences(load.state, wanted).empty());
 }
