@@ -785,23 +785,63 @@ void PrintDifferences(const Invocation& inv, const std::vector<StripDifferences>
     }
 }
 
+// Through a temporary file: a failure leaves an older file whole.
+int WriteFile(const Invocation& inv, const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        inv.err << "veldarctl: cannot write " << path << Qt::endl;
+        return kFailed;
+    }
+    return kOk;
+}
+
+QByteArray ShowText(const QJsonObject& show) { return QJsonDocument(show).toJson(QJsonDocument::Indented); }
+
+// A scene file to a show file and back, byte for byte. Values out of range are kept, so a
+// damaged or foreign scene converts unchanged; a recall puts them into range.
+int ConvertScene(const Invocation& inv, bool toScene, const QString& from, const QString& to) {
+    const auto bytes = ReadBytes(inv, from);
+    if (!bytes) return kFailed;
+    if (!toScene) {
+        if (bytes->isEmpty() || bytes->size() > static_cast<qsizetype>(kSceneImageSize)) {
+            inv.err << "veldarctl: " << from << " is no scene file" << Qt::endl;
+            return kFailed;
+        }
+        const auto image = std::span(reinterpret_cast<const uint8_t*>(bytes->constData()),
+                                     static_cast<std::size_t>(bytes->size()));
+        return WriteFile(inv, to, ShowText(ShowFromSceneImage(image, QLatin1String(kProgramVersion),
+                                                              QDateTime::currentDateTimeUtc())));
+    }
+    QString error;
+    const auto show = ParseShowDocument(*bytes, &error);
+    if (!show) {
+        inv.err << "veldarctl: " << from << ": " << error << Qt::endl;
+        return kFailed;
+    }
+    const ShowLoad load = ReadShow(*show, inv.console().State(), ShowRanges::Keep);
+    if (!load.ok()) {
+        ListProblems(inv, from, load.problems);
+        return kFailed;
+    }
+    return WriteFile(inv, to, QByteArray(reinterpret_cast<const char*>(load.image.data()),
+                                         static_cast<qsizetype>(load.image.size())));
+}
+
 int Show(const Invocation& inv) {
     const QStringList& args = inv.args;
     const QString verb = args.value(1);
+    if (verb == "from-scene" || verb == "to-scene") {
+        if (args.size() != 4) return inv.UsageError();
+        return ConvertScene(inv, verb == "to-scene", args[2], args[3]);
+    }
     if (args.size() != 3 || (verb != "export" && verb != "import")) return inv.UsageError();
     const QString path = args[2];
     Console& console = inv.console();
     if (verb == "export") {
         auto write = [&](const MixerState& state) {
-            QSaveFile file(path);
-            const QByteArray text =
-                QJsonDocument(ShowFromState(state, QLatin1String(kProgramVersion), QDateTime::currentDateTimeUtc()))
-                    .toJson(QJsonDocument::Indented);
-            if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-                inv.err << "veldarctl: cannot write " << path << Qt::endl;
-                return int{kFailed};
-            }
-            return int{kOk};
+            return WriteFile(inv, path,
+                             ShowText(ShowFromState(state, QLatin1String(kProgramVersion),
+                                                    QDateTime::currentDateTimeUtc())));
         };
         if (inv.hasDevice) return inv.OnDevice([&] { return write(console.State()); });
         return write(OfflineState(inv));
@@ -911,9 +951,12 @@ constexpr std::array<Command, 18> kCommands = {{
     {"scene", "scene list | save | recall ID | rename ID NAME | delete ID",
      "Whole-mixer scenes. With --device, save and recall work on the live mixer.", Scene},
     {"set", "set PATH VALUE", "Store one value (raw steps) and send it as the console would.", Set},
-    {"show", "show export FILE.json | import FILE.json [--dry-run]",
+    {"show",
+     "show export FILE.json | import FILE.json [--dry-run] | from-scene SAVE<ID>.dat FILE.json | "
+     "to-scene FILE.json SAVE<ID>.dat",
      "Show files: the whole mixer as JSON (the device with --device, else the last scene or the "
-     "defaults); import checks the file, lists the changes and pushes them.",
+     "defaults); import checks the file, lists the changes and pushes them; from-scene and "
+     "to-scene convert scene files byte for byte.",
      Show},
     {"type", "type STRIP CODE TEXT",
      "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code.", Type},

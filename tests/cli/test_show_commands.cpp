@@ -90,6 +90,12 @@ TEST_F(ShowCommandsTest, DiffComparesShowFilesScenesAndTheDevice) {
     const QString scene = DataDir() + "/SAVE1.dat";
     EXPECT_EQ(Run({"diff", path, "device"}).exitCode, 0);
     EXPECT_EQ(Run({"diff", scene, path}, false).exitCode, 0);
+    // A scene file through JSON and back, byte for byte.
+    ASSERT_EQ(Run({"show", "from-scene", scene, TmpPath("scene.json")}, false).exitCode, 0);
+    ASSERT_EQ(Run({"show", "to-scene", TmpPath("scene.json"), TmpPath("SAVE9.dat")}, false).exitCode, 0);
+    QFile original(scene), back(TmpPath("SAVE9.dat"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly) && back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), original.readAll());
     const QString offline = TmpPath("offline.json");
     ASSERT_EQ(Run({"show", "export", offline}, false).exitCode, 0);
     EXPECT_EQ(Run({"diff", offline, "device"}).exitCode, 0) << "without a device the last scene is exported";
