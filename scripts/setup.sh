@@ -9,6 +9,7 @@ packages=(
   qt6-l10n-tools linguist-qt6 qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev
   xvfb xauth fonts-wqy-microhei imagemagick mdbtools
+  dpkg-dev file help2man desktop-file-utils appstream man-db
 )
 
 missing=()

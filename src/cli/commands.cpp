@@ -5,7 +5,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QSaveFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -23,6 +27,8 @@
 #include "console/console.h"
 #include "console/library_actions.h"
 #include "console/maintenance_actions.h"
+#include "console/show_file.h"
+#include "console/state_differences.h"
 #include "console/state_paths.h"
 #include "library/preset_text.h"
 #include "library/scenes.h"
@@ -30,6 +36,8 @@
 #include "link/text_language.h"
 #include "maintenance/firmware_protocol.h"
 #include "maintenance/version_check.h"
+#include "model/scene_image.h"
+#include "veldar/version.h"
 
 namespace veldar::cli {
 
@@ -153,6 +161,8 @@ struct Options {
     QCommandLineOption updateUrl{"update-url", "Announcement page (update-check).", "URL"};
     QCommandLineOption yes{"yes",
                            "Go on loading firmware when the mixer's version cannot be read."};
+    QCommandLineOption dryRun{"dry-run", "show import: list what would change and send nothing."};
+    QCommandLineOption json{"json", "diff: print the differences as JSON."};
     QCommandLineOption verify{"verify",
                               "After set, push, scene recall or preset recall: read the mixer back, "
                               "send what it missed once more, and fail naming the fields it still lacks."};
@@ -691,13 +701,238 @@ int Preset(const Invocation& inv) {
     });
 }
 
+// ---- Show files and differences ----
+
+// Largest file read as a show or scene file: far above any real one, so a wrong path to a
+// huge file is refused instead of read.
+constexpr qint64 kMaxShowFileBytes = 16 * 1024 * 1024;
+
+std::optional<QByteArray> ReadBytes(const Invocation& inv, const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        inv.err << "veldarctl: cannot read " << path << Qt::endl;
+        return std::nullopt;
+    }
+    if (file.size() > kMaxShowFileBytes) {
+        inv.err << "veldarctl: " << path << " is too large for a show or scene file" << Qt::endl;
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+void ListProblems(const Invocation& inv, const QString& path, const QStringList& problems) {
+    inv.err << "veldarctl: " << path << ": " << problems.size() << " problem(s), nothing was sent:"
+            << Qt::endl;
+    for (const QString& p : problems) inv.err << "  " << p << Qt::endl;
+}
+
+// A show file, checked field by field; nullopt after saying what is wrong.
+std::optional<QJsonObject> ReadShowFile(const Invocation& inv, const QString& path) {
+    const auto bytes = ReadBytes(inv, path);
+    if (!bytes) return std::nullopt;
+    QString error;
+    auto show = ParseShowDocument(*bytes, &error);
+    if (!show) {
+        inv.err << "veldarctl: " << path << ": " << error << Qt::endl;
+        return std::nullopt;
+    }
+    const ShowLoad check = ReadShow(*show, MixerState{});
+    if (!check.ok()) {
+        ListProblems(inv, path, check.problems);
+        return std::nullopt;
+    }
+    return show;
+}
+
+// A show file or a scene file (SAVE<ID>.dat) laid over `base`.
+std::optional<MixerState> StateFromFile(const Invocation& inv, const QString& path, const MixerState& base) {
+    const auto bytes = ReadBytes(inv, path);
+    if (!bytes) return std::nullopt;
+    if (LooksLikeShowFile(*bytes)) {
+        const auto show = ReadShowFile(inv, path);
+        if (!show) return std::nullopt;
+        return ReadShow(*show, base).state;
+    }
+    if (bytes->isEmpty() || bytes->size() > static_cast<qsizetype>(kSceneImageSize)) {
+        inv.err << "veldarctl: " << path << " is neither a show file nor a scene file" << Qt::endl;
+        return std::nullopt;
+    }
+    MixerState state = base;
+    ReadSceneImage(std::span(reinterpret_cast<const uint8_t*>(bytes->constData()), static_cast<std::size_t>(bytes->size())),
+                   state);
+    return state;
+}
+
+// Without a device: the last scene when there is one, else the console's default state.
+MixerState OfflineState(const Invocation& inv) {
+    Console& console = inv.console();
+    MixerState state = console.State();
+    if (!console.DatabaseError().isEmpty()) return state;
+    const auto rows = console.Library().SceneButtons();
+    if (rows && !rows.value().isEmpty()) {
+        MixerState loaded = state;
+        const auto found = RecallScene(console.Database(), rows.value().last(), loaded);
+        if (found && found.value()) state = loaded;
+    }
+    return state;
+}
+
+void PrintDifferences(const Invocation& inv, const std::vector<StripDifferences>& differences) {
+    for (std::size_t g = 0; g < differences.size(); ++g) {
+        if (g > 0) inv.out << Qt::endl;
+        for (const FieldDifference& f : differences[g].fields)
+            inv.out << DifferenceLine(differences[g], f) << Qt::endl;
+    }
+}
+
+// Through a temporary file: a failure leaves an older file whole.
+int WriteFile(const Invocation& inv, const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        inv.err << "veldarctl: cannot write " << path << Qt::endl;
+        return kFailed;
+    }
+    return kOk;
+}
+
+QByteArray ShowText(const QJsonObject& show) { return QJsonDocument(show).toJson(QJsonDocument::Indented); }
+
+// A scene file to a show file and back, byte for byte. Values out of range are kept, so a
+// damaged or foreign scene converts unchanged; a recall puts them into range.
+int ConvertScene(const Invocation& inv, bool toScene, const QString& from, const QString& to) {
+    const auto bytes = ReadBytes(inv, from);
+    if (!bytes) return kFailed;
+    if (!toScene) {
+        if (bytes->isEmpty() || bytes->size() > static_cast<qsizetype>(kSceneImageSize)) {
+            inv.err << "veldarctl: " << from << " is no scene file" << Qt::endl;
+            return kFailed;
+        }
+        const auto image = std::span(reinterpret_cast<const uint8_t*>(bytes->constData()),
+                                     static_cast<std::size_t>(bytes->size()));
+        return WriteFile(inv, to, ShowText(ShowFromSceneImage(image, QLatin1String(kProgramVersion),
+                                                              QDateTime::currentDateTimeUtc())));
+    }
+    QString error;
+    const auto show = ParseShowDocument(*bytes, &error);
+    if (!show) {
+        inv.err << "veldarctl: " << from << ": " << error << Qt::endl;
+        return kFailed;
+    }
+    const ShowLoad load = ReadShow(*show, inv.console().State(), ShowRanges::Keep);
+    if (!load.ok()) {
+        ListProblems(inv, from, load.problems);
+        return kFailed;
+    }
+    return WriteFile(inv, to, QByteArray(reinterpret_cast<const char*>(load.image.data()),
+                                         static_cast<qsizetype>(load.image.size())));
+}
+
+int Show(const Invocation& inv) {
+    const QStringList& args = inv.args;
+    const QString verb = args.value(1);
+    if (verb == "from-scene" || verb == "to-scene") {
+        if (args.size() != 4) return inv.UsageError();
+        return ConvertScene(inv, verb == "to-scene", args[2], args[3]);
+    }
+    if (args.size() != 3 || (verb != "export" && verb != "import")) return inv.UsageError();
+    const QString path = args[2];
+    Console& console = inv.console();
+    if (verb == "export") {
+        auto write = [&](const MixerState& state) {
+            return WriteFile(inv, path,
+                             ShowText(ShowFromState(state, QLatin1String(kProgramVersion),
+                                                    QDateTime::currentDateTimeUtc())));
+        };
+        if (inv.hasDevice) return inv.OnDevice([&] { return write(console.State()); });
+        return write(OfflineState(inv));
+    }
+    const bool dryRun = inv.parser.isSet(inv.options.dryRun);
+    if (!inv.hasDevice && !dryRun) {
+        inv.err << "veldarctl: show import needs --device (or --dry-run)" << Qt::endl;
+        return kUsage;
+    }
+    // Checked before anything connects: a bad file sends nothing.
+    const auto show = ReadShowFile(inv, path);
+    if (!show) return kFailed;
+    auto body = [&]() -> int {
+        const ShowLoad load = ReadShow(*show, console.State());
+        if (!load.ok()) {
+            ListProblems(inv, path, load.problems);
+            return kFailed;
+        }
+        PrintDifferences(inv, StateDifferences(console.State(), load.state));
+        if (dryRun) return kOk;
+        console.ReplaceState(load.state);
+        return inv.Verifying() ? inv.Verify() : int{kOk};
+    };
+    if (inv.hasDevice) return inv.OnDevice(body);
+    console.State() = OfflineState(inv);
+    return body();
+}
+
+// Exit 0 when equal, 1 when they differ, 2 when an operand cannot be read.
+int Diff(const Invocation& inv) {
+    const QStringList& args = inv.args;
+    if (args.size() != 3) return inv.UsageError();
+    const bool wantsDevice = args[1] == "device" || args[2] == "device";
+    if (wantsDevice && !inv.hasDevice) {
+        inv.err << "veldarctl: diff device needs --device" << Qt::endl;
+        return kUsage;
+    }
+    Console& console = inv.console();
+    const MixerState base = console.State();
+    std::array<std::optional<MixerState>, 2> side;
+    for (int i = 0; i < 2; ++i) {
+        if (args[i + 1] == "device") continue;
+        side[static_cast<std::size_t>(i)] = StateFromFile(inv, args[i + 1], base);
+        if (!side[static_cast<std::size_t>(i)]) return kUsage;
+    }
+    if (wantsDevice) {
+        if (!inv.session.ConnectDevice()) return kUsage;
+        for (auto& s : side) {
+            if (!s) s = console.State();
+        }
+        inv.session.Finish();
+    }
+    const std::vector<StripDifferences> differences = StateDifferences(*side[0], *side[1]);
+    if (inv.parser.isSet(inv.options.json)) {
+        QJsonArray strips;
+        for (const StripDifferences& g : differences) {
+            QJsonArray fields;
+            for (const FieldDifference& f : g.fields) {
+                QJsonObject field{{"path", QString::fromStdString(f.path)}, {"label", f.label},
+                                  {"fromText", f.beforeText}, {"toText", f.afterText}};
+                if (!f.path.ends_with(".stripName")) {
+                    field.insert("from", f.before);
+                    field.insert("to", f.after);
+                }
+                fields.append(field);
+            }
+            strips.append(QJsonObject{{"strip", g.strip}, {"fields", fields}});
+        }
+        inv.out << QJsonDocument(QJsonObject{{"equal", differences.empty()}, {"strips", strips}})
+                       .toJson(QJsonDocument::Indented);
+    } else {
+        PrintDifferences(inv, differences);
+    }
+    return differences.empty() ? kOk : kFailed;
+}
+
+// Answered in Run, before a console starts.
+int Fields(const Invocation&) { return kOk; }
+
 // In the order the help lists them.
-constexpr std::array<Command, 15> kCommands = {{
+constexpr std::array<Command, 18> kCommands = {{
     {"clear-mute", "clear-mute", "Unmute every strip.", ClearMute},
     {"clear-solo", "clear-solo", "Clear every solo.", ClearSolo},
+    {"diff", "diff A B [--json]",
+     "Compare two of: a show file, a scene file (SAVE<ID>.dat), device. Exit 0 when equal, 1 when "
+     "they differ, 2 when one cannot be read.",
+     Diff},
     {"discover", "discover [--subnet A.B.C.D/NN] [--seconds S]",
      "List the mixers that answer a search, one address per line.", Discover},
     {"dump", "dump", "Connect, print the whole mixer state as JSON, disconnect.", Dump},
+    {"fields", "fields", "List every field path get and set take.", Fields},
     {"firmware", "firmware [DSP_IMAGE CONTROLLER_IMAGE]",
      "Load firmware into the mixer: the shipped images, or the two files given.", Firmware},
     {"get", "get PATH", "Print one value, e.g. inputs.2.volume (raw device steps).", Get},
@@ -716,6 +951,13 @@ constexpr std::array<Command, 15> kCommands = {{
     {"scene", "scene list | save | recall ID | rename ID NAME | delete ID",
      "Whole-mixer scenes. With --device, save and recall work on the live mixer.", Scene},
     {"set", "set PATH VALUE", "Store one value (raw steps) and send it as the console would.", Set},
+    {"show",
+     "show export FILE.json | import FILE.json [--dry-run] | from-scene SAVE<ID>.dat FILE.json | "
+     "to-scene FILE.json SAVE<ID>.dat",
+     "Show files: the whole mixer as JSON (the device with --device, else the last scene or the "
+     "defaults); import checks the file, lists the changes and pushes them; from-scene and "
+     "to-scene convert scene files byte for byte.",
+     Show},
     {"type", "type STRIP CODE TEXT",
      "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code.", Type},
     {"update-check", "update-check --update-url URL",
@@ -741,7 +983,7 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
     const Options o;
     parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
-                       o.seconds, o.updateUrl, o.yes, o.verify});
+                       o.seconds, o.updateUrl, o.yes, o.verify, o.dryRun, o.json});
     parser.addPositionalArgument(
         "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 
@@ -769,6 +1011,17 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     if (!command) {
         err << "veldarctl: unknown command: " << name << Qt::endl;
         return kUsage;
+    }
+
+    // Field paths are fixed: listed without a console, so shell completion touches no files.
+    if (command->run == &Fields) {
+        if (args.size() != 1) {
+            err << "Usage: veldarctl [options] " << command->synopsis << Qt::endl;
+            return kUsage;
+        }
+        MixerState probe;
+        for (const FieldInfo& f : ListFields(probe)) out << QString::fromStdString(f.path) << Qt::endl;
+        return kOk;
     }
 
     ConsoleOptions options;

@@ -144,6 +144,23 @@ void Console::SetSpanTime(const QString& text) {
     geq_->SetSpanTime(static_cast<int>(std::clamp<long long>(TypedInt(text.toStdString()), 0, 60000)));
 }
 
+void Console::ReplaceState(const MixerState& loaded) {
+    const LinkState live = state_.link;
+    const MixerState before = state_;
+    state_ = loaded;
+    state_.link = live;
+    // Meters are the mixer's to report, not a setting.
+    for (std::size_t i = 0; i < state_.inputs.size(); ++i) {
+        state_.inputs[i].meter = before.inputs[i].meter;
+        state_.inputs[i].outMeter = before.inputs[i].outMeter;
+    }
+    for (std::size_t o = 0; o < state_.outputs.size(); ++o) state_.outputs[o].meter = before.outputs[o].meter;
+    StateReplaced();
+    UpdateReadout();
+    emit allChanged();
+    if (Online()) link_->PushFullState();
+}
+
 void Console::StateReplaced() {
     peq_->Forget();
     sends_->Forget();

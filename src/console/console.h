@@ -141,6 +141,10 @@ public:
         emit message(text, caption);
     }
 
+    // A whole state from elsewhere (a show file): stored with the live link and meters kept,
+    // the views refreshed, and pushed while online.
+    void ReplaceState(const MixerState& loaded);
+
     // The whole state to the device (after a scene recall or a reset).
     void PushFullState() { link_->PushFullState(); }
     void Close() { link_->Close(); }

@@ -34,6 +34,12 @@ void Insert(QJsonValue& node, const QStringList& parts, int at, const QJsonValue
 
 }  // namespace
 
+void InsertAtPath(QJsonObject& root, const QString& path, const QJsonValue& value) {
+    QJsonValue node = root;
+    Insert(node, path.split(u'.'), 0, value);
+    root = node.toObject();
+}
+
 QJsonObject StateToJson(const MixerState& state) {
     // The field list needs a mutable state to hand out pointers; it is only read here.
     MixerState copy = state;

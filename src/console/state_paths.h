@@ -18,6 +18,9 @@ namespace veldar {
 
 // The whole state; keys are the record's field names, strips are arrays by index.
 QJsonObject StateToJson(const MixerState& state);
+// Puts `value` at a dotted path ("inputs.2.peqBands.0.gain"); numeric parts index arrays,
+// which grow as needed.
+void InsertAtPath(QJsonObject& root, const QString& path, const QJsonValue& value);
 // The meters only, for streaming.
 QJsonObject MetersToJson(const MixerState& state);
 

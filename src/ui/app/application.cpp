@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QIcon>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -28,6 +29,8 @@ Application::Application(const StartOptions& options, QObject* parent) : QObject
     // Message boxes, menus and dialogs follow the console's dark skin: no white flash in a
     // dark room.
     ApplyDarkTheme();
+    // Windows, dialogs and the About box all take the program's icon.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/veldar.png")));
     settings_ = std::make_unique<Settings>(ConfigFolder(options.dataDir));
     Language language = settings_->Lang();
     if (options.language == QStringLiteral("zh")) language = Language::Chinese;

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("veldar"));
     QApplication::setOrganizationName(QStringLiteral("veldar"));
     QApplication::setApplicationVersion(QLatin1String(veldar::kProgramVersion));
+    // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.veldar.Console"));
     QApplication::setApplicationDisplayName(
         QStringLiteral("VELDAR12  %1").arg(QLatin1String(veldar::kProgramVersion)));
 

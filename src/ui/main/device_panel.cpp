@@ -25,6 +25,7 @@
 #include "ui/main/shortcuts.h"
 #include "ui/main/message_box.h"
 #include "ui/main/name_dialog.h"
+#include "ui/main/show_file_buttons.h"
 #include "ui/skin.h"
 
 namespace veldar::ui {
@@ -210,6 +211,8 @@ void DevicePanel::BuildShowPage() {
         settings_.SetAskBeforeRecall(!settings_.AskBeforeRecall());
         askRecall_->SetLit(settings_.AskBeforeRecall());
     });
+    // Show files: the whole mixer to a readable file and back.
+    (new ShowFileButtons(console_, page))->setGeometry(20, 260 - kPageTop, 180, 82);
     for (int i = 0; i < kSceneButtons; ++i) {
         SkinButton* b = NewButton(page, QStringLiteral("scene%1").arg(i + 1));
         b->SetAccent(CurrentSkin().accentOnline);

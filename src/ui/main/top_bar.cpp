@@ -213,6 +213,7 @@ void TopBar::Relabel() {
         tabs_[i]->setAccessibleName(tabTexts[i]);
     }
     home_->setText(MainTexts::tr("HOME"));
+    solo_->setText(MainTexts::tr("SOLO"));
     home_->setAccessibleName(MainTexts::tr("HOME"));
     muteGroupCaption_->SetPlainText(MainTexts::tr("MUTE GROUP"));
     controlGroupCaption_->SetPlainText(MainTexts::tr("CONTROL GROUP"));
