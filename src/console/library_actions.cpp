@@ -81,6 +81,7 @@ Status LibraryActions::RecallPreset(PresetFamily family, int strip, const QStrin
     MixerState recalled = state_;
     Result<bool> loaded = Reported(veldar::RecallPreset(db_, family, rowText, recalled, strip));
     if (!loaded) return Failure(loaded.error());
+    emit aboutToRecall();
     const std::vector<std::string> adjusted = ClampFields(recalled);
     recalled.link = state_.link;
     state_ = std::move(recalled);
@@ -143,6 +144,7 @@ Status LibraryActions::RecallScene(const QString& buttonText) {
     Result<bool> found = Reported(veldar::RecallScene(db_, buttonText, loaded, &file));
     if (!found) return Failure(found.error());
     if (!found.value()) return {};
+    emit aboutToRecall();
     const std::vector<std::string> adjusted = ClampFields(loaded);
     loaded.link = state_.link;
     state_ = std::move(loaded);

@@ -44,6 +44,8 @@ public:
     Status DeleteScene(const QString& buttonText);
 
 signals:
+    // A recall is about to change the state (the console closes the step before it).
+    void aboutToRecall();
     // A new preset: append `rowText` to the family's lists.
     void presetSaved(veldar::PresetFamily family, const QString& rowText);
     // Rebuild the family's lists from PresetList().
