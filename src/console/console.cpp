@@ -63,6 +63,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
         if (!opened) databaseError_ = opened.error();
     }
     library_ = std::make_unique<LibraryActions>(state_, *link_, *db_, clock_, this);
+    library_->SetRecallSafes(&safes_);
     connect(library_.get(), &LibraryActions::failed, this,
             [this](const QString& text) { emit message(text, QString()); });
     connect(library_.get(), &LibraryActions::notice, this,

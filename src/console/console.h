@@ -29,6 +29,7 @@
 #include "console/sends_actions.h"
 #include "console/strip_actions.h"
 #include "console/change_log.h"
+#include "console/recall_safes.h"
 #include "console/undo_history.h"
 #include "link/clock.h"
 #include "link/device_link.h"
@@ -160,6 +161,10 @@ public:
     QString UndoText();
     QString RedoText();
     UndoHistory& History() { return history_; }
+    // What a scene recall leaves as it is (the SHOW page's SAFES, veldarctl's --safe).
+    RecallSafes& Safes() { return safes_; }
+    // Tells the views the safes changed.
+    void NotifySafesChanged() { emit safesChanged(); }
     ChangeLog& Changes() { return changes_; }
 
     // The whole state to the device (after a scene recall or a reset).
@@ -178,6 +183,7 @@ signals:
     void message(const QString& text, const QString& caption);
     // A step was recorded, undone or redone, or the history was cleared.
     void historyChanged();
+    void safesChanged();
 
 private:
     void MarkChanged();
@@ -213,6 +219,7 @@ private:
     bool groupsKept_ = true;
 
     UndoHistory history_;
+    RecallSafes safes_;
     ChangeLog changes_;
     // The state as of the last step: what the next step is measured against.
     MixerState baseline_;

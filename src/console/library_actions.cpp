@@ -1,5 +1,7 @@
 #include "console/library_actions.h"
 
+#include "console/recall_safes.h"
+
 #include <QDateTime>
 #include <QDir>
 
@@ -146,6 +148,7 @@ Status LibraryActions::RecallScene(const QString& buttonText) {
     if (!found.value()) return {};
     emit aboutToRecall();
     const std::vector<std::string> adjusted = ClampFields(loaded);
+    if (safes_ && !safes_->Empty()) safes_->Apply(state_, loaded);
     loaded.link = state_.link;
     state_ = std::move(loaded);
     if (file.bytes < static_cast<qint64>(kSceneImageSize)) {

@@ -21,6 +21,8 @@ namespace veldar {
 // several; the strip numbers are those of each letter (index + 1).
 std::vector<OutboundCommand> PresetRecallCommands(PresetFamily family, int strip);
 
+class RecallSafes;
+
 class LibraryActions : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +41,10 @@ public:
 
     Result<QStringList> SceneButtons();
     Status SaveScene();
+    // With recall safes set and not empty, the safe fields keep their current values and the
+    // merged state is pushed; without, the scene is recalled as it is.
     Status RecallScene(const QString& buttonText);
+    void SetRecallSafes(const RecallSafes* safes) { safes_ = safes; }
     Status RenameScene(const QString& buttonText, const QString& newName);
     Status DeleteScene(const QString& buttonText);
 
@@ -72,6 +77,7 @@ private:
     DeviceLink& link_;
     PresetDatabase& db_;
     const Clock* clock_;
+    const RecallSafes* safes_ = nullptr;
 };
 
 }  // namespace veldar
