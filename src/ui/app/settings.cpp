@@ -7,6 +7,7 @@ namespace veldar::ui {
 namespace {
 const char* const kHostKey = "U_FONT_SECTION/hostip";
 const char* const kLanguageKey = "console/language";
+const char* const kRecallSafesKey = "console/recallSafes";
 }  // namespace
 
 Settings::Settings(const QString& folder) {
@@ -32,6 +33,13 @@ Language Settings::Lang() const {
 
 void Settings::SetLang(Language language) {
     settings_->setValue(kLanguageKey, language == Language::Chinese ? "zh" : "en");
+    settings_->sync();
+}
+
+QStringList Settings::RecallSafes() const { return settings_->value(kRecallSafesKey).toStringList(); }
+
+void Settings::SetRecallSafes(const QStringList& selectors) {
+    settings_->setValue(kRecallSafesKey, selectors);
     settings_->sync();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "model/mixer_state.h"
@@ -22,6 +23,9 @@ public:
     void SetHostIp(const QString& address);
     Language Lang() const;
     void SetLang(Language language);
+    // The recall safes, as selectors ("inputs.0-3").
+    QStringList RecallSafes() const;
+    void SetRecallSafes(const QStringList& selectors);
 
 private:
     std::unique_ptr<QSettings> settings_;

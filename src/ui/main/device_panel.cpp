@@ -17,6 +17,7 @@
 #include "ui/controls/text_entry.h"
 #include "ui/controls/value_label.h"
 #include "ui/main/main_texts.h"
+#include "ui/main/recall_safes_dialog.h"
 #include "ui/main/message_box.h"
 #include "ui/main/name_dialog.h"
 #include "ui/skin.h"
@@ -189,6 +190,7 @@ void DevicePanel::BuildShowPage() {
     save_ = NewButton(page, QStringLiteral("saveScene"));
     save_->setGeometry(100, 150 - kPageTop, 50, 50);
     connect(save_, &SkinButton::clicked, this, [this] { console_.Library().SaveScene(); });
+    new RecallSafesControls(console_, settings_, page, {90, 210 - kPageTop, 70, 30}, {220, 390 - kPageTop, 470, 26});
     for (int i = 0; i < kSceneButtons; ++i) {
         SkinButton* b = NewButton(page, QStringLiteral("scene%1").arg(i + 1));
         b->setGeometry(220 + 60 * (i % 8), 150 - kPageTop + 60 * (i / 8), 50, 50);

@@ -35,6 +35,7 @@ public:
 signals:
     void deviceSettingRequested();
     void aboutRequested();
+    void changeLogRequested();
     void languageRequested(veldar::Language language);
     void clearMuteRequested();
     void clearSoloRequested();
@@ -61,6 +62,7 @@ private:
     QMenu* menu_ = nullptr;
     QAction* deviceAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* changeLogAction_ = nullptr;
     QAction* englishAction_ = nullptr;
     QAction* chineseAction_ = nullptr;
     ValueLabel* groupCaption_ = nullptr;
