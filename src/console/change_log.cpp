@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTextStream>
+#include <QTimeZone>
 #include <unordered_map>
 
 #include "console/control_codes.h"
@@ -74,7 +74,8 @@ int ControlCodeOf(const FieldChange& change) {
 }
 
 QString ChangeRow::Line() const {
-    return QStringList{time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), strip, parameter, values, source}
+    return QStringList{time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), strip, parameter, values,
+                       source}
         .join(u'\t');
 }
 
@@ -88,7 +89,7 @@ QString ChangeRow::Summary() const {
 
 ChangeRow DescribeStep(const MixerState& state, const UndoStep& step) {
     ChangeRow row;
-    row.time = QDateTime::fromMSecsSinceEpoch(step.wallMs);
+    row.time = QDateTime::fromMSecsSinceEpoch(step.wallMs, Qt::UTC);  // local on show
     row.source = SourceText(step.source);
     if (step.Whole()) {
         row.parameter = step.source == ChangeSource::Reset ? Tr("RESET") : Tr("Scene recall");
@@ -140,27 +141,52 @@ ChangeRow DescribeStep(const MixerState& state, const UndoStep& step) {
     return row;
 }
 
+ChangeLog::ChangeLog() {
+    flushTimer_.setSingleShot(true);
+    flushTimer_.setInterval(0);
+    QObject::connect(&flushTimer_, &QTimer::timeout, [this] { Flush(); });
+}
+
+ChangeLog::~ChangeLog() { Flush(); }
+
 void ChangeLog::Append(ChangeRow row) {
-    Write(row);
+    if (!path_.isEmpty()) {
+        unwritten_.push_back(row);
+        if (!flushTimer_.isActive()) flushTimer_.start();
+    }
     rows_.push_back(std::move(row));
     while (rows_.size() > kRowsKept) rows_.pop_front();
 }
 
 void ChangeLog::Note(const QString& text) {
     ChangeRow row;
-    row.time = QDateTime::currentDateTime();
+    row.time = QDateTime::currentDateTimeUtc();
     row.parameter = text;
     Append(std::move(row));
 }
 
-void ChangeLog::Write(const ChangeRow& row) {
-    if (path_.isEmpty()) return;
-    QFile file(path_);
-    // A log that cannot be written must not stop the show: the rows stay in memory.
-    if (!file.open(QIODevice::Append | QIODevice::Text)) return;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    out << row.Line() << '\n';
+void ChangeLog::SetFile(const QString& path) {
+    Flush();
+    file_.reset();
+    path_ = path;
+}
+
+void ChangeLog::Flush() {
+    if (unwritten_.empty() || path_.isEmpty()) return;
+    if (!file_) {
+        file_ = std::make_unique<QFile>(path_);
+        // A log that cannot be written must not stop the show: the rows stay in memory.
+        if (!file_->open(QIODevice::Append | QIODevice::Text)) {
+            file_.reset();
+            unwritten_.clear();
+            return;
+        }
+    }
+    QByteArray lines;
+    for (const ChangeRow& row : unwritten_) lines += row.Line().toUtf8() + '\n';
+    unwritten_.clear();
+    file_->write(lines);
+    file_->flush();
 }
 
 }  // namespace veldar

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
+#include <QTimer>
 #include <deque>
+#include <memory>
+#include <vector>
 
 #include "console/undo_history.h"
 #include "model/mixer_state.h"
@@ -37,18 +41,27 @@ class ChangeLog {
 public:
     static constexpr std::size_t kRowsKept = 2000;
 
+    ChangeLog();
+    ~ChangeLog();
+    ChangeLog(const ChangeLog&) = delete;
+    ChangeLog& operator=(const ChangeLog&) = delete;
+
     // The file the rows are appended to; empty keeps them in memory only.
-    void SetFile(const QString& path) { path_ = path; }
+    void SetFile(const QString& path);
     const QString& FilePath() const { return path_; }
     void Append(ChangeRow row);
     // A line that is no step ("History cleared: ...").
     void Note(const QString& text);
     const std::deque<ChangeRow>& Rows() const { return rows_; }
+    // Writes the rows not yet in the file (done by itself once the current event is handled).
+    void Flush();
 
 private:
-    void Write(const ChangeRow& row);
-
     QString path_;
+    std::unique_ptr<QFile> file_;
+    // Lines wait for the event loop: the operator's action is not held up by the disk.
+    std::vector<ChangeRow> unwritten_;
+    QTimer flushTimer_;
     std::deque<ChangeRow> rows_;
 };
 

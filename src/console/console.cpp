@@ -323,6 +323,7 @@ void Console::RecordStep(ChangeSource source, bool whole) {
         step.before = std::make_shared<const MixerState>(baseline_);
         step.after = std::make_shared<const MixerState>(state_);
     } else if (step.fields.empty() && step.names.empty()) {
+        SyncBaseline();  // bytes outside the field table, if any, are no step either
         return;
     }
     // The same field on another strip (MAIN's second side aside) came from a control group.
@@ -339,9 +340,20 @@ void Console::RecordStep(ChangeSource source, bool whole) {
     }
     ChangeRow row = DescribeStep(state_, step);
     step.label = row.Summary();
+    if (whole) {
+        SyncBaseline();
+    } else {
+        // Only what the step changed (and the small group tables) moves into the baseline.
+        for (const FieldChange& f : step.fields) FieldOf(baseline_, f) = f.after;
+        for (const NameChange& n : step.names) NameOf(baseline_, n.strip) = n.after;
+        baseline_.muteGroups = state_.muteGroups;
+        baseline_.engagedMuteGroup = state_.engagedMuteGroup;
+        baseline_.controlGroups = state_.controlGroups;
+        baseline_.controlGroupEngaged = state_.controlGroupEngaged;
+        baseline_.viewGroups = state_.viewGroups;
+    }
     history_.Push(std::move(step));
     changes_.Append(std::move(row));
-    SyncBaseline();
     emit historyChanged();
 }
 
@@ -384,7 +396,7 @@ bool Console::Undo() {
     if (!step) return false;
     Replay(*step, false);
     ChangeRow row = DescribeStep(state_, *step);
-    row.time = QDateTime::currentDateTime();
+    row.time = QDateTime::currentDateTimeUtc();
     row.source = SourceText(ChangeSource::Undo);
     changes_.Append(std::move(row));
     emit historyChanged();
@@ -398,7 +410,7 @@ bool Console::Redo() {
     if (!step) return false;
     Replay(*step, true);
     ChangeRow row = DescribeStep(state_, *step);
-    row.time = QDateTime::currentDateTime();
+    row.time = QDateTime::currentDateTimeUtc();
     row.source = SourceText(ChangeSource::Redo);
     changes_.Append(std::move(row));
     emit historyChanged();

@@ -153,6 +153,9 @@ public:
     // Records what changed since the last step now (the front ends call it for a change they
     // want kept apart; undo and redo call it first).
     void CommitStep(ChangeSource source = ChangeSource::Desk);
+    // The state was replaced as a whole (a scene recall, RESET): one step that undo and redo
+    // replay as a full push.
+    void CommitWholeStep(ChangeSource source) { RecordStep(source, true); }
     // Writes the old values back and sends the frames that carry them (a full push for a
     // scene recall or RESET). False when there is nothing to undo.
     bool Undo();

@@ -57,15 +57,27 @@ bool IsMeterRow(const char* name) {
     return std::strcmp(name, "meter") == 0 || std::strcmp(name, "outMeter") == 0;
 }
 
+// Which rows of a strip's field table are meters, looked up once.
+template <class Strip>
+const std::vector<bool>& MeterRows(std::span<const FieldRow<Strip>> rows) {
+    static const std::vector<bool> meters = [rows] {
+        std::vector<bool> m;
+        for (const FieldRow<Strip>& row : rows) m.push_back(IsMeterRow(row.name));
+        return m;
+    }();
+    return meters;
+}
+
 template <class Strip>
 void DiffStrip(StripKind kind, int index, std::span<const FieldRow<Strip>> rows, const Strip& before,
                const Strip& after, std::vector<FieldChange>& fields, std::vector<NameChange>& names) {
     // The row accessors hand out references into a mutable record; nothing is written here.
     auto& b = const_cast<Strip&>(before);
     auto& a = const_cast<Strip&>(after);
+    const std::vector<bool>& meters = MeterRows(rows);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const FieldRow<Strip>& row = rows[r];
-        if (IsMeterRow(row.name)) continue;
+        if (meters[r]) continue;
         for (int k = 0; k < row.count; ++k) {
             const int32_t was = row.at(b, k);
             const int32_t now = row.at(a, k);

@@ -191,7 +191,8 @@ TEST_F(UndoTest, AStateDumpClearsTheHistoryWithALogLine) {
     EXPECT_GE(changed.count(), 1);
     EXPECT_TRUE(console.Changes().Rows().back().parameter.startsWith("History cleared"));
 
-    // Both rows reached the file in the data directory.
+    // Both rows reach the file in the data directory once the event is handled.
+    Pump(5);
     QFile file(tmpDir.filePath("changes.log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);

@@ -49,7 +49,7 @@ void ChangeLogPanel::Refresh() {
     table_->setRowCount(static_cast<int>(rows.size()));
     int r = 0;
     for (const ChangeRow& row : rows) {
-        const QString cells[kColumns] = {row.time.toString(QStringLiteral("HH:mm:ss")), row.strip, row.parameter,
+        const QString cells[kColumns] = {row.time.toLocalTime().toString(QStringLiteral("HH:mm:ss")), row.strip, row.parameter,
                                          row.values, row.source};
         for (int c = 0; c < kColumns; ++c) {
             QTableWidgetItem* item = table_->item(r, c);
