@@ -87,7 +87,7 @@ QString ChangeRow::Summary() const {
     return parts.join(u' ');
 }
 
-ChangeRow DescribeStep(const MixerState& state, const UndoStep& step) {
+ChangeRow DescribeStep(const MixerState& state, const UndoStep& step, bool backwards) {
     ChangeRow row;
     row.time = QDateTime::fromMSecsSinceEpoch(step.wallMs, Qt::UTC);  // local on show
     row.source = SourceText(step.source);
@@ -99,14 +99,18 @@ ChangeRow DescribeStep(const MixerState& state, const UndoStep& step) {
     if (step.fields.empty()) {
         if (step.names.empty()) return row;
         const NameChange& n = step.names.front();
+        const FixedName& from = backwards ? n.after : n.before;
+        const FixedName& to = backwards ? n.before : n.after;
         row.strip = QString::fromStdString(NameText(n.before));
         row.parameter = Tr("name");
         row.values = QStringLiteral("\"%1\" -> \"%2\"")
-                         .arg(QString::fromStdString(NameText(n.before)), QString::fromStdString(NameText(n.after)));
+                         .arg(QString::fromStdString(NameText(from)), QString::fromStdString(NameText(to)));
         row.readoutStrip = ReadoutNumberOf(n.strip);
         return row;
     }
     const FieldChange& first = step.fields.front();
+    const int32_t from = backwards ? first.after : first.before;
+    const int32_t to = backwards ? first.before : first.after;
     row.strip = StripName(state, first.strip);
     row.readoutStrip = ReadoutNumberOf(first.strip);
     row.code = ControlCodeOf(first);
@@ -117,11 +121,11 @@ ChangeRow DescribeStep(const MixerState& state, const UndoStep& step) {
     }
     if (control) {
         row.parameter = ControlLabel(*control);
-        row.values = QStringLiteral("%1 -> %2").arg(QString::fromStdString(FormatValue(control->scale, first.before)),
-                                                      QString::fromStdString(FormatValue(control->scale, first.after)));
+        row.values = QStringLiteral("%1 -> %2").arg(QString::fromStdString(FormatValue(control->scale, from)),
+                                                      QString::fromStdString(FormatValue(control->scale, to)));
     } else {
         row.parameter = RowName(first);
-        row.values = QStringLiteral("%1 -> %2").arg(first.before).arg(first.after);
+        row.values = QStringLiteral("%1 -> %2").arg(from).arg(to);
     }
     // The same field on other strips is the group (or MAIN's second side); anything else is more.
     int members = 0;

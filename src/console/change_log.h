@@ -31,8 +31,9 @@ struct ChangeRow {
     QString Summary() const;
 };
 
-// What a step changed, in words. `state` gives the current names and is only read.
-ChangeRow DescribeStep(const MixerState& state, const UndoStep& step);
+// What a step changed, in words. `state` gives the current names and is only read;
+// `backwards` tells the change as undo makes it (new -> old).
+ChangeRow DescribeStep(const MixerState& state, const UndoStep& step, bool backwards = false);
 
 // The readout control code that edits a change's field, or 0 when none shows it.
 int ControlCodeOf(const FieldChange& change);

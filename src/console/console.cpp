@@ -380,7 +380,9 @@ void Console::Replay(const UndoStep& step, bool forward) {
                 if (std::find(frames.begin(), frames.end(), c) == frames.end()) frames.push_back(c);
             }
         }
-        SendFrames(frames);
+        // Pick-up changes on several outputs need the device's longer pause, as a group sends them.
+        const bool pickups = std::any_of(frames.begin(), frames.end(), [](const OutboundCommand& c) { return c.letter == 'P'; });
+        SendFrames(frames, pickups ? kGroupPickupPauseMs : kLoopPauseMs);
     }
     UpdateReadout();
     emit allChanged();
@@ -395,7 +397,7 @@ bool Console::Undo() {
     const UndoStep* step = history_.TakeUndo();
     if (!step) return false;
     Replay(*step, false);
-    ChangeRow row = DescribeStep(state_, *step);
+    ChangeRow row = DescribeStep(state_, *step, true);
     row.time = QDateTime::currentDateTimeUtc();
     row.source = SourceText(ChangeSource::Undo);
     changes_.Append(std::move(row));
