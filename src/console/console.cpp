@@ -95,6 +95,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     maintenance_->SetImageFolders(imageFolders);
     maintenance_->SetDownloadFolder(dataDir_);
     connect(maintenance_.get(), &MaintenanceActions::notice, this, &Console::message);
+    connect(maintenance_.get(), &MaintenanceActions::aboutToReset, this, [this] { CommitStep(); });
     connect(maintenance_.get(), &MaintenanceActions::stateReset, this, [this] {
         // The reset cleared the group set-up too; the next run starts from that.
         if (!dataDir_.isEmpty()) SaveGroups();

@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "console/group_actions.h"
 #include "console/library_actions.h"
+#include "console/maintenance_actions.h"
+#include "library/presets.h"
 #include "library/preset_database.h"
 #include "library/scenes.h"
 #include "link/outbound.h"
@@ -146,6 +148,35 @@ TEST_F(UndoTest, ASceneRecallUndoneGivesTheMixerItsPreviousStateFieldForField) {
     ASSERT_TRUE(console.Undo());
     EXPECT_EQ(Differences(console.State(), original), 0u);
     EXPECT_FALSE(console.History().CanUndo());
+}
+
+// Recalls and RESET close the step before them and are steps of their own.
+TEST_F(UndoTest, APresetRecallAndRESETAreStepsOfTheirOwn) {
+    MixerState source = sim::RandomDeviceState(5);
+    const Result<LibraryRow> saved = SavePreset(console.Database(), PresetFamily::Compressor, source, 2);
+    ASSERT_TRUE(saved);
+    const MixerState original = console.State();
+    console.Strips().ReleaseFader(7, 30);  // no commit: the recall must keep it apart
+    const MixerState beforePreset = console.State();
+    ASSERT_TRUE(console.Library().RecallPreset(PresetFamily::Compressor, 7, saved.value().Text()));
+    ASSERT_EQ(console.State().inputs[7].compThreshold, source.inputs[2].compThreshold);
+    ASSERT_EQ(console.History().Size(), 2u);
+    EXPECT_EQ(console.History().NextUndo()->source, ChangeSource::Preset);
+
+    console.Strips().ToggleMute(1);
+    const MixerState beforeReset = console.State();
+    console.Maintenance().ResetDevice();
+    ASSERT_EQ(console.History().Size(), 4u);
+    EXPECT_TRUE(console.History().NextUndo()->Whole());
+    EXPECT_EQ(console.History().NextUndo()->source, ChangeSource::Reset);
+
+    ASSERT_TRUE(console.Undo());
+    EXPECT_EQ(Differences(console.State(), beforeReset), 0u);
+    ASSERT_TRUE(console.Undo());
+    ASSERT_TRUE(console.Undo());
+    EXPECT_EQ(Differences(console.State(), beforePreset), 0u);
+    ASSERT_TRUE(console.Undo());
+    EXPECT_EQ(Differences(console.State(), original), 0u);
 }
 
 TEST_F(UndoTest, ANewActionAfterUndoDropsRedo) {
