@@ -107,14 +107,16 @@ ChangeLogPanel* MainWindow::ShowChangeLog() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == this &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    const bool left = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+                      watched->isWidgetType() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (left) {
         if (type == QEvent::MouseButtonPress) {
+            if (static_cast<QWidget*>(watched)->window() != this) return QWidget::eventFilter(watched, event);
             if (gestureOpen_) console_.EndStep();  // a release that never came
             console_.BeginStep();
             gestureOpen_ = true;
         } else if (gestureOpen_) {
+            // The release may land in a dialog the press opened: it still ends the gesture.
             gestureOpen_ = false;
             // After the control has handled its release (a fader sends on release).
             QMetaObject::invokeMethod(this, [this] { console_.EndStep(); }, Qt::QueuedConnection);
