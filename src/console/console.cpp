@@ -69,7 +69,10 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     connect(library_.get(), &LibraryActions::notice, this,
             [this](const QString& text) { emit message(text, QString()); });
     // What the operator did just before a recall stays a step of its own.
-    connect(library_.get(), &LibraryActions::aboutToRecall, this, [this] { CommitStep(); });
+    connect(library_.get(), &LibraryActions::aboutToRecall, this, [this] {
+        CommitStep();
+        SyncBaseline();  // group set-ups changed since are in the state the recall replaces
+    });
     connect(library_.get(), &LibraryActions::sceneRecalled, this, [this] {
         RecordStep(ChangeSource::Scene, true);
         StateReplaced();
@@ -95,7 +98,10 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     maintenance_->SetImageFolders(imageFolders);
     maintenance_->SetDownloadFolder(dataDir_);
     connect(maintenance_.get(), &MaintenanceActions::notice, this, &Console::message);
-    connect(maintenance_.get(), &MaintenanceActions::aboutToReset, this, [this] { CommitStep(); });
+    connect(maintenance_.get(), &MaintenanceActions::aboutToReset, this, [this] {
+        CommitStep();
+        SyncBaseline();
+    });
     connect(maintenance_.get(), &MaintenanceActions::stateReset, this, [this] {
         // The reset cleared the group set-up too; the next run starts from that.
         if (!dataDir_.isEmpty()) SaveGroups();
@@ -327,6 +333,14 @@ void Console::RecordStep(ChangeSource source, bool whole) {
         SyncBaseline();  // bytes outside the field table, if any, are no step either
         return;
     }
+    // The step is named after the selected control when it changed (the strip the operator
+    // touched, not the first group member).
+    if (!whole) {
+        const auto touched = std::find_if(step.fields.begin(), step.fields.end(), [this](const FieldChange& f) {
+            return ReadoutNumberOf(f.strip) == selectedStrip_ && ControlCodeOf(f) == selectedCode_;
+        });
+        if (touched != step.fields.end()) std::rotate(step.fields.begin(), touched, touched + 1);
+    }
     // The same field on another strip (MAIN's second side aside) came from a control group.
     if (source == ChangeSource::Desk && !step.fields.empty()) {
         const FieldChange& first = step.fields.front();
@@ -431,10 +445,12 @@ QString Console::RedoText() {
 }
 
 void Console::ClearHistory(const QString& why) {
+    // Only a history that held steps is worth a line: every veldarctl run connects afresh.
+    const bool hadSteps = history_.Size() > 0;
     history_.Clear();
     SyncBaseline();
     pending_ = false;
-    changes_.Note(why);
+    if (hadSteps) changes_.Note(why);
     emit historyChanged();
 }
 

@@ -103,11 +103,13 @@ TEST_F(UndoTest, AControlGroupFaderMoveIsUndoneForEveryMemberInOneStep) {
     const std::size_t steps = console.History().Size();
     const MixerState before = console.State();
 
-    console.Strips().ReleaseFader(0, 2);
+    console.Strips().ReleaseFader(1, 2);  // a member in the middle of the group
     console.CommitStep();
     for (int i : {0, 1, 5}) ASSERT_NE(console.State().inputs[i].volume, before.inputs[i].volume) << i;
     ASSERT_EQ(console.History().Size(), steps + 1);
     EXPECT_EQ(console.History().NextUndo()->source, ChangeSource::Group);
+    EXPECT_TRUE(console.UndoText().startsWith("Undo CH 2 ")) << "named after the fader moved";
+    EXPECT_TRUE(console.UndoText().endsWith("(+2 group members)")) << console.UndoText().toStdString();
     ExpectMixerMatches();
 
     ASSERT_TRUE(console.Undo());
