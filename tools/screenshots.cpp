@@ -17,6 +17,8 @@
 #include "sim/virtual_mixer.h"
 #include "ui/app/application.h"
 #include "ui/main/device_panel.h"
+#include "console/console.h"
+#include "ui/main/change_log_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/controls/skin_button.h"
@@ -59,6 +61,31 @@ bool SaveEditors(veldar::ui::MainWindow& window, const QString& out, const QStri
         ok &= Save(window, out + QStringLiteral("/editor-%1-%2.png").arg(QLatin1String(shot.name), suffix));
     }
     return ok;
+}
+
+// A short session on the desk, then the change log: faders, a typed value, a mute, a band, a
+// name, and one step taken back.
+// `shift` moves the values so that a second session changes them again.
+bool SaveChangeLog(veldar::ui::Application& app, const QString& path, int shift) {
+    veldar::Console& c = app.console();
+    c.BeginStep();
+    for (int p : {30, 24, 18}) c.Strips().MoveFader(2, p + shift);
+    c.Strips().ReleaseFader(2, 18 + shift);
+    c.EndStep();
+    c.TypeEntry(0, veldar::kCodeVolume, QString::number(-4 - shift));
+    c.Strips().ToggleMute(5);
+    c.CommitStep();
+    c.Peq().SetGain(1, 3, 190 + shift);
+    c.CommitStep();
+    c.Strips().SetPan(3, 60 + shift);
+    c.CommitStep();
+    c.Undo();
+    c.Strips().ReleaseFader(veldar::kFirstOutputStrip, 22 + shift);
+    c.CommitStep();
+    veldar::ui::ChangeLogPanel* panel = app.window().ShowChangeLog();
+    panel->resize(820, 360);
+    Settle(300);
+    return Save(*panel, path);
 }
 
 }  // namespace
@@ -124,6 +151,8 @@ int main(int argc, char** argv) {
     ok &= Save(window, out + "/group-setup-en" + tag + ".png");
     window.ShowPage(1, 1, veldar::ui::kNoOverlay);
     ok &= SaveEditors(window, out, QStringLiteral("en") + tag);
+    ok &= SaveChangeLog(console, out + "/change-log-en" + tag + ".png", 0);
+    window.ShowChangeLog()->hide();
 
     // The SHOW page with long scene names, whole on their buttons.
     for (const char* name : {"Sunday service", "Band B", "Festival main stage", "Theatre act 2 scene 3",
@@ -159,5 +188,6 @@ int main(int argc, char** argv) {
         Settle(21500);
         ok &= Save(window, out + "/offline-alarm-en" + tag + ".png");
     }
+    ok &= SaveChangeLog(console, out + "/change-log-zh" + tag + ".png", 4);
     return ok ? 0 : 1;
 }

@@ -130,7 +130,7 @@ std::optional<PresetFamily> ParseFamily(const QString& text) {
 // an option wherever it stands.
 QStringList OptionsFirst(const QStringList& arguments) {
     static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir",  "--lang",
-                                            "--subnet", "--seconds",    "--update-url"};
+                                            "--subnet", "--seconds",    "--update-url", "--safe"};
     static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
     QStringList options{arguments.value(0)};
     QStringList words;
@@ -166,6 +166,12 @@ struct Options {
     QCommandLineOption verify{"verify",
                               "After set, push, scene recall or preset recall: read the mixer back, "
                               "send what it missed once more, and fail naming the fields it still lacks."};
+    QCommandLineOption safe{"safe",
+                            "Scene recall: leave these strips or blocks as they are (repeatable). "
+                            "SEL is inputs.N or outputs.N with 0-based N, a range A-B or *, and "
+                            "optionally a block kind: fader, eq, dynamics, sends, effects, limiter, "
+                            "geq, name. E.g. inputs.0-3 (CH 1-4), outputs.*.geq.",
+                            "SEL"};
 };
 
 struct Command;
@@ -614,6 +620,14 @@ int Scene(const Invocation& inv) {
     std::optional<int> id;
     if (args.size() >= 3 && !(id = inv.Whole("ID", args[2], 1, kMaxScenes)))
         return inv.UsageError();
+    if (inv.parser.isSet(inv.options.safe)) {
+        if (verb != "recall") return inv.UsageError();
+        QString error;
+        if (!console.Safes().AddAll(inv.parser.values(inv.options.safe), &error)) {
+            inv.err << "veldarctl: " << error << Qt::endl;
+            return kUsage;
+        }
+    }
 
     LibraryActions& library = console.Library();
     if (verb == "list") return PrintRows(inv, library.SceneButtons());
@@ -948,8 +962,13 @@ constexpr std::array<Command, 18> kCommands = {{
     {"push", "push", "Send the whole state to the mixer.", Push},
     {"reset", "reset",
      "Put the mixer's settings back to their defaults (and push them when connected).", Reset},
-    {"scene", "scene list | save | recall ID | rename ID NAME | delete ID",
-     "Whole-mixer scenes. With --device, save and recall work on the live mixer.", Scene},
+    {"scene", "scene list | save | recall ID [--safe SEL]... | rename ID NAME | delete ID",
+     "Whole-mixer scenes. With --device, save and recall work on the live mixer.\n"
+     "--safe SEL keeps strips or blocks out of the recall: SEL is inputs.N or outputs.N with the "
+     "field paths' 0-based N (inputs.2 is CH 3), a range A-B or *, then optionally a block kind "
+     "(fader, eq, dynamics, sends, effects, limiter, geq, name).\n"
+     "Example: scene recall 2 --safe inputs.0-3 --safe outputs.*.geq",
+     Scene},
     {"set", "set PATH VALUE", "Store one value (raw steps) and send it as the console would.", Set},
     {"show",
      "show export FILE.json | import FILE.json [--dry-run] | from-scene SAVE<ID>.dat FILE.json | "
@@ -983,7 +1002,7 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
     const Options o;
     parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
-                       o.seconds, o.updateUrl, o.yes, o.verify, o.dryRun, o.json});
+                       o.seconds, o.updateUrl, o.yes, o.verify, o.dryRun, o.json, o.safe});
     parser.addPositionalArgument(
         "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 

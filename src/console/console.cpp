@@ -1,6 +1,9 @@
 #include "console/console.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTimer>
 #include <cmath>
 
 #include "console/checks.h"
@@ -60,11 +63,18 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
         if (!opened) databaseError_ = opened.error();
     }
     library_ = std::make_unique<LibraryActions>(state_, *link_, *db_, clock_, this);
+    library_->SetRecallSafes(&safes_);
     connect(library_.get(), &LibraryActions::failed, this,
             [this](const QString& text) { emit message(text, QString()); });
     connect(library_.get(), &LibraryActions::notice, this,
             [this](const QString& text) { emit message(text, QString()); });
+    // What the operator did just before a recall stays a step of its own.
+    connect(library_.get(), &LibraryActions::aboutToRecall, this, [this] {
+        CommitStep();
+        SyncBaseline();  // group set-ups changed since are in the state the recall replaces
+    });
     connect(library_.get(), &LibraryActions::sceneRecalled, this, [this] {
+        RecordStep(ChangeSource::Scene, true);
         StateReplaced();
         UpdateReadout();
         emit allChanged();
@@ -74,6 +84,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
         emit stripChanged(output ? kFirstOutputStrip + strip : strip);
         if (output && strip == 0) emit stripChanged(kFirstOutputStrip + 1);
         UpdateReadout();
+        RecordStep(ChangeSource::Preset, false);
     });
 
     maintenance_ = std::make_unique<MaintenanceActions>(state_, *link_, *clock_, this);
@@ -87,10 +98,15 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     maintenance_->SetImageFolders(imageFolders);
     maintenance_->SetDownloadFolder(dataDir_);
     connect(maintenance_.get(), &MaintenanceActions::notice, this, &Console::message);
+    connect(maintenance_.get(), &MaintenanceActions::aboutToReset, this, [this] {
+        CommitStep();
+        SyncBaseline();
+    });
     connect(maintenance_.get(), &MaintenanceActions::stateReset, this, [this] {
         // The reset cleared the group set-up too; the next run starts from that.
         if (!dataDir_.isEmpty()) SaveGroups();
         groups_->ClearMuteGroupsEngaged();
+        RecordStep(ChangeSource::Reset, true);
         StateReplaced();
         UpdateReadout();
         emit allChanged();
@@ -100,6 +116,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
         StateReplaced();
         UpdateReadout();
         emit allChanged();
+        ClearHistory(tr("History cleared: the state was read from the device."));
     });
     connect(link_.get(), &DeviceLink::metersUpdated, this, &Console::metersUpdated);
     connect(link_.get(), &DeviceLink::statusChanged, this, &Console::statusChanged);
@@ -108,6 +125,11 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     connect(link_.get(), &DeviceLink::socketError, this, &Console::message);
     connect(discovery_.get(), &Discovery::socketError, this, &Console::message);
     UpdateReadout();
+
+    if (!dataDir_.isEmpty()) changes_.SetFile(QDir(dataDir_).filePath(QStringLiteral("changes.log")));
+    connect(this, &Console::stripChanged, this, &Console::MarkChanged);
+    connect(this, &Console::allChanged, this, &Console::MarkChanged);
+    SyncBaseline();
 }
 
 Console::~Console() {
@@ -115,6 +137,7 @@ Console::~Console() {
 }
 
 void Console::SetLanguage(Language language) {
+    CommitStep();
     // Names still at their default in the old language follow the new one.
     for (int i = 0; i < kInputStripCount; ++i) {
         if (NameText(In(i).stripName) == DefaultInputName(i, language_)) {
@@ -131,6 +154,9 @@ void Console::SetLanguage(Language language) {
     maintenance_->SetLanguage(language);
     UpdateReadout();
     emit allChanged();
+    // Default names following the language are no operator step.
+    SyncBaseline();
+    pending_ = false;
 }
 
 bool Console::SelectDevice(const QString& address) {
@@ -208,6 +234,7 @@ bool Console::TypeEntry(int strip, int code, const QString& text, bool frequency
         emit message(tr("Not a value for %1: %2").arg(ControlLabel(*control), text), QString());
         return false;
     }
+    CommitStep();
     if (frequencyBox) {
         In(strip).peqBands[static_cast<size_t>(control->band - 1)].frequency =
             FromTyped(Scale::Frequency, *typed);
@@ -225,6 +252,7 @@ bool Console::TypeEntry(int strip, int code, const QString& text, bool frequency
         NotifyStripChanged({StripKind::Input, IsReverbCode(code) ? kReverbStrip : kDelayStrip});
     }
     UpdateReadout();
+    RecordStep(ChangeSource::Typed, false);
     return true;
 }
 
@@ -269,12 +297,178 @@ Status Console::SetField(const QString& path, int32_t value) {
     if (value < field->range.min || value > field->range.max) {
         return Failure(tr("%1 takes %2 to %3.").arg(path).arg(field->range.min).arg(field->range.max));
     }
+    CommitStep();
     *field->value = value;
     if (field->mirror) *field->mirror = value;
     SendFrames(field->frames);
     if (const auto at = LocateField(state_, field->value)) NotifyStripChanged(at->strip);
     UpdateReadout();
+    RecordStep(ChangeSource::Typed, false);
     return {};
+}
+
+// ---- Undo and redo ----
+
+void Console::SyncBaseline() { CopyOperatorState(state_, baseline_); }
+
+void Console::MarkChanged() {
+    if (replaying_) return;
+    pending_ = true;
+    if (stepDepth_ > 0 || flushQueued_) return;
+    flushQueued_ = true;
+    // Once the event that made the change is handled, it is one step.
+    QTimer::singleShot(0, this, [this] {
+        flushQueued_ = false;
+        if (stepDepth_ == 0 && pending_) RecordStep(ChangeSource::Desk, false);
+    });
+}
+
+void Console::BeginStep(ChangeSource source) {
+    if (stepDepth_++ > 0) return;
+    RecordStep(ChangeSource::Desk, false);
+    stepSource_ = source;
+}
+
+void Console::EndStep() {
+    if (stepDepth_ == 0 || --stepDepth_ > 0) return;
+    RecordStep(stepSource_, false);
+    stepSource_ = ChangeSource::Desk;
+}
+
+void Console::CommitStep(ChangeSource source) { RecordStep(source, false); }
+
+void Console::RecordStep(ChangeSource source, bool whole) {
+    pending_ = false;
+    UndoStep step;
+    step.source = source;
+    step.wallMs = QDateTime::currentMSecsSinceEpoch();
+    DiffStates(baseline_, state_, step.fields, step.names);
+    if (whole) {
+        step.before = std::make_shared<const MixerState>(baseline_);
+        step.after = std::make_shared<const MixerState>(state_);
+    } else if (step.fields.empty() && step.names.empty()) {
+        SyncBaseline();  // bytes outside the field table, if any, are no step either
+        return;
+    }
+    // The step is named after the selected control when it changed (the strip the operator
+    // touched, not the first group member).
+    if (!whole) {
+        const auto touched = std::find_if(step.fields.begin(), step.fields.end(), [this](const FieldChange& f) {
+            return ReadoutNumberOf(f.strip) == selectedStrip_ && ControlCodeOf(f) == selectedCode_;
+        });
+        if (touched != step.fields.end()) std::rotate(step.fields.begin(), touched, touched + 1);
+    }
+    // The same field on another strip (MAIN's second side aside) came from a control group.
+    if (source == ChangeSource::Desk && !step.fields.empty()) {
+        const FieldChange& first = step.fields.front();
+        for (const FieldChange& f : step.fields) {
+            const bool mainSide = first.strip == StripRef{StripKind::Output, 0} &&
+                                  f.strip == StripRef{StripKind::Output, 1};
+            if (!(f.strip == first.strip) && !mainSide && f.row == first.row && f.k == first.k) {
+                step.source = ChangeSource::Group;
+                break;
+            }
+        }
+    }
+    ChangeRow row = DescribeStep(state_, step);
+    step.label = row.Summary();
+    if (whole) {
+        SyncBaseline();
+    } else {
+        // Only what the step changed (and the small group tables) moves into the baseline.
+        for (const FieldChange& f : step.fields) FieldOf(baseline_, f) = f.after;
+        for (const NameChange& n : step.names) NameOf(baseline_, n.strip) = n.after;
+        baseline_.muteGroups = state_.muteGroups;
+        baseline_.engagedMuteGroup = state_.engagedMuteGroup;
+        baseline_.controlGroups = state_.controlGroups;
+        baseline_.controlGroupEngaged = state_.controlGroupEngaged;
+        baseline_.viewGroups = state_.viewGroups;
+    }
+    history_.Push(std::move(step));
+    changes_.Append(std::move(row));
+    emit historyChanged();
+}
+
+void Console::Replay(const UndoStep& step, bool forward) {
+    replaying_ = true;
+    if (step.Whole()) {
+        CopyOperatorState(forward ? *step.after : *step.before, state_);
+        StateReplaced();
+        PushFullState();
+    } else {
+        const auto apply = [&](const FieldChange& f) { FieldOf(state_, f) = forward ? f.after : f.before; };
+        if (forward) {
+            for (const FieldChange& f : step.fields) apply(f);
+        } else {
+            for (auto it = step.fields.rbegin(); it != step.fields.rend(); ++it) apply(*it);
+        }
+        for (const NameChange& n : step.names) NameOf(state_, n.strip) = forward ? n.after : n.before;
+        // Exactly the frames that carry the fields, each once, in the order of the fields.
+        std::vector<OutboundCommand> frames;
+        for (const FieldChange& f : step.fields) {
+            const auto info = DescribeField(state_, &FieldOf(state_, f));
+            if (!info) continue;
+            for (const OutboundCommand& c : info->frames) {
+                if (std::find(frames.begin(), frames.end(), c) == frames.end()) frames.push_back(c);
+            }
+        }
+        // Pick-up changes on several outputs need the device's longer pause, as a group sends them.
+        const bool pickups = std::any_of(frames.begin(), frames.end(), [](const OutboundCommand& c) { return c.letter == 'P'; });
+        SendFrames(frames, pickups ? kGroupPickupPauseMs : kLoopPauseMs);
+    }
+    UpdateReadout();
+    emit allChanged();
+    SyncBaseline();
+    pending_ = false;
+    replaying_ = false;
+}
+
+bool Console::Undo() {
+    stepDepth_ = 0;
+    RecordStep(ChangeSource::Desk, false);
+    const UndoStep* step = history_.TakeUndo();
+    if (!step) return false;
+    Replay(*step, false);
+    ChangeRow row = DescribeStep(state_, *step, true);
+    row.time = QDateTime::currentDateTimeUtc();
+    row.source = SourceText(ChangeSource::Undo);
+    changes_.Append(std::move(row));
+    emit historyChanged();
+    return true;
+}
+
+bool Console::Redo() {
+    stepDepth_ = 0;
+    RecordStep(ChangeSource::Desk, false);
+    const UndoStep* step = history_.TakeRedo();
+    if (!step) return false;
+    Replay(*step, true);
+    ChangeRow row = DescribeStep(state_, *step);
+    row.time = QDateTime::currentDateTimeUtc();
+    row.source = SourceText(ChangeSource::Redo);
+    changes_.Append(std::move(row));
+    emit historyChanged();
+    return true;
+}
+
+QString Console::UndoText() {
+    const UndoStep* step = history_.NextUndo();
+    return step ? tr("Undo %1").arg(step->label) : QString();
+}
+
+QString Console::RedoText() {
+    const UndoStep* step = history_.NextRedo();
+    return step ? tr("Redo %1").arg(step->label) : QString();
+}
+
+void Console::ClearHistory(const QString& why) {
+    // Only a history that held steps is worth a line: every veldarctl run connects afresh.
+    const bool hadSteps = history_.Size() > 0;
+    history_.Clear();
+    SyncBaseline();
+    pending_ = false;
+    if (hadSteps) changes_.Note(why);
+    emit historyChanged();
 }
 
 }  // namespace veldar

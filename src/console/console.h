@@ -28,6 +28,9 @@
 #include "console/peq_actions.h"
 #include "console/sends_actions.h"
 #include "console/strip_actions.h"
+#include "console/change_log.h"
+#include "console/recall_safes.h"
+#include "console/undo_history.h"
 #include "link/clock.h"
 #include "link/device_link.h"
 #include "link/discovery.h"
@@ -144,6 +147,31 @@ public:
     // A whole state from elsewhere (a show file): stored with the live link and meters kept,
     // the views refreshed, and pushed while online.
     void ReplaceState(const MixerState& loaded);
+    // Undo and redo. Every operator change is recorded as a step: by itself once the event
+    // that made it is handled, or, between BeginStep() and EndStep(), all changes as one step
+    // (a drag from press to release). Changes read from the device are never steps; a state
+    // dump clears the history.
+    void BeginStep(ChangeSource source = ChangeSource::Desk);
+    void EndStep();
+    // Records what changed since the last step now (the front ends call it for a change they
+    // want kept apart; undo and redo call it first).
+    void CommitStep(ChangeSource source = ChangeSource::Desk);
+    // The state was replaced as a whole (a scene recall, RESET): one step that undo and redo
+    // replay as a full push.
+    void CommitWholeStep(ChangeSource source) { RecordStep(source, true); }
+    // Writes the old values back and sends the frames that carry them (a full push for a
+    // scene recall or RESET). False when there is nothing to undo.
+    bool Undo();
+    bool Redo();
+    // "Undo CH 3 VOLUME -6dB -> -2dB", empty when there is nothing.
+    QString UndoText();
+    QString RedoText();
+    UndoHistory& History() { return history_; }
+    // What a scene recall leaves as it is (the SHOW page's SAFES, veldarctl's --safe).
+    RecallSafes& Safes() { return safes_; }
+    // Tells the views the safes changed.
+    void NotifySafesChanged() { emit safesChanged(); }
+    ChangeLog& Changes() { return changes_; }
 
     // The whole state to the device (after a scene recall or a reset).
     void PushFullState() { link_->PushFullState(); }
@@ -159,8 +187,16 @@ signals:
     void statusChanged(veldar::LinkStatus status);
     // A message box: text and caption, in the console's language.
     void message(const QString& text, const QString& caption);
+    // A step was recorded, undone or redone, or the history was cleared.
+    void historyChanged();
+    void safesChanged();
 
 private:
+    void MarkChanged();
+    void RecordStep(ChangeSource source, bool whole);
+    void SyncBaseline();
+    void Replay(const UndoStep& step, bool forward);
+    void ClearHistory(const QString& why);
     // The state was replaced as a whole (dump, scene, reset): editor memories are dropped.
     void StateReplaced();
     InputStrip& In(int input) { return state_.inputs[static_cast<size_t>(input)]; }
@@ -187,6 +223,17 @@ private:
     QString databaseError_;
     QStringList startupProblems_;
     bool groupsKept_ = true;
+
+    UndoHistory history_;
+    RecallSafes safes_;
+    ChangeLog changes_;
+    // The state as of the last step: what the next step is measured against.
+    MixerState baseline_;
+    int stepDepth_ = 0;
+    ChangeSource stepSource_ = ChangeSource::Desk;
+    bool pending_ = false;
+    bool flushQueued_ = false;
+    bool replaying_ = false;
 
     int selectedStrip_ = 0;
     int selectedCode_ = 1;

@@ -1,5 +1,7 @@
 #include "console/library_actions.h"
 
+#include "console/recall_safes.h"
+
 #include <QDateTime>
 #include <QDir>
 
@@ -81,6 +83,7 @@ Status LibraryActions::RecallPreset(PresetFamily family, int strip, const QStrin
     MixerState recalled = state_;
     Result<bool> loaded = Reported(veldar::RecallPreset(db_, family, rowText, recalled, strip));
     if (!loaded) return Failure(loaded.error());
+    emit aboutToRecall();
     const std::vector<std::string> adjusted = ClampFields(recalled);
     recalled.link = state_.link;
     state_ = std::move(recalled);
@@ -150,7 +153,9 @@ Status LibraryActions::RecallScene(const QString& buttonText) {
     Result<bool> found = Reported(veldar::RecallScene(db_, buttonText, loaded, &file));
     if (!found) return Failure(found.error());
     if (!found.value()) return {};
+    emit aboutToRecall();
     const std::vector<std::string> adjusted = ClampFields(loaded);
+    if (safes_ && !safes_->Empty()) safes_->Apply(state_, loaded);
     loaded.link = state_.link;
     state_ = std::move(loaded);
     if (file.bytes < static_cast<qint64>(kSceneImageSize)) {

@@ -21,6 +21,8 @@ namespace veldar {
 // several; the strip numbers are those of each letter (index + 1).
 std::vector<OutboundCommand> PresetRecallCommands(PresetFamily family, int strip);
 
+class RecallSafes;
+
 class LibraryActions : public QObject {
     Q_OBJECT
 public:
@@ -40,11 +42,16 @@ public:
     Result<QStringList> SceneButtons();
     // Saves the state as the next scene; a non-empty `name` replaces the default SAVE<ID>.
     Status SaveScene(const QString& name = QString());
+    // With recall safes set and not empty, the safe fields keep their current values and the
+    // merged state is pushed; without, the scene is recalled as it is.
     Status RecallScene(const QString& buttonText);
+    void SetRecallSafes(const RecallSafes* safes) { safes_ = safes; }
     Status RenameScene(const QString& buttonText, const QString& newName);
     Status DeleteScene(const QString& buttonText);
 
 signals:
+    // A recall is about to change the state (the console closes the step before it).
+    void aboutToRecall();
     // A new preset: append `rowText` to the family's lists.
     void presetSaved(veldar::PresetFamily family, const QString& rowText);
     // Rebuild the family's lists from PresetList().
@@ -71,6 +78,7 @@ private:
     DeviceLink& link_;
     PresetDatabase& db_;
     const Clock* clock_;
+    const RecallSafes* safes_ = nullptr;
 };
 
 }  // namespace veldar

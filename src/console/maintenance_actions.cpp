@@ -237,6 +237,7 @@ void MaintenanceActions::ResetDevice() {
         return;
     }
     SetBusy(true);
+    emit aboutToReset();
     ApplyDeviceReset(state_, language_, clock_.WallNow());
     emit stateReset();
     if (!state_.link.online) {

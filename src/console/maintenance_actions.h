@@ -67,6 +67,8 @@ signals:
     void updateFinished(bool loaded);
     // RESET changed the state: back to the first page, refresh every strip and editor.
     void stateReset();
+    // RESET is about to replace the state (the console closes the step before it).
+    void aboutToReset();
     void resetFinished();
 
 private:

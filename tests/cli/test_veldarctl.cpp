@@ -91,6 +91,39 @@ TEST_F(VeldarctlTest, ASceneSavedChangedAndRecalled) {
     EXPECT_EQ(Run({"scene", "recall", "9"}).exitCode, 1);
 }
 
+TEST_F(VeldarctlTest, ASceneRecallWithSafesKeepsThoseStripsAndBlocks) {
+    ASSERT_EQ(Run({"scene", "save"}).exitCode, 0);
+    const auto other = [&](const QString& path) {
+        const QString now = Run({"get", path}).out.trimmed();
+        const QString changed = now == "40" ? "50" : "40";  // even: graphic gains travel halved
+        EXPECT_EQ(Run({"set", path, changed}).exitCode, 0);
+        return std::make_pair(now, changed);
+    };
+    const auto safeFader = other("inputs.3.volume");
+    const auto safeGeq = other("outputs.4.geqBands.5.gain");
+    const auto sceneFader = other("inputs.4.volume");
+    const auto sceneLevel = other("outputs.4.volume");
+
+    const Output recalled = Run({"scene", "recall", "1", "--safe", "inputs.0-3", "--safe", "outputs.*.geq"});
+    ASSERT_EQ(recalled.exitCode, 0) << recalled.err.toStdString();
+    EXPECT_EQ(mixer.State().inputs[3].volume, safeFader.second.toInt());
+    EXPECT_EQ(mixer.State().outputs[4].geqBands[5].gain, safeGeq.second.toInt());
+    EXPECT_EQ(mixer.State().inputs[4].volume, sceneFader.first.toInt());
+    EXPECT_EQ(mixer.State().outputs[4].volume, sceneLevel.first.toInt());
+
+    // A bad selector, or --safe on anything but a recall, changes nothing.
+    for (const QStringList& args : {QStringList{"scene", "recall", "1", "--safe", "inputs.18"},
+                                    QStringList{"scene", "recall", "1", "--safe", "outputs.0.volume"},
+                                    QStringList{"scene", "save", "--safe", "inputs.0"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Output refused = Run(args);
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_EQ(mixer.State().inputs[4].volume, sceneFader.first.toInt());
+    }
+    EXPECT_TRUE(Run({"scene", "recall", "1", "--safe", "x"}).err.contains("Not a recall safe: x"));
+    EXPECT_TRUE(Run({"--help", "scene"}, false).out.contains("--safe SEL"));
+}
+
 TEST_F(VeldarctlTest, APresetRecalledOntoAnotherStrip) {
     const Output saved = Run({"preset", "save", "Compressor", "2"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();

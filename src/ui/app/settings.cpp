@@ -9,6 +9,7 @@ const char* const kHostKey = "U_FONT_SECTION/hostip";
 const char* const kLanguageKey = "console/language";
 const char* const kAskBeforeRecallKey = "console/askBeforeRecall";
 const char* const kMeterPeakHoldKey = "console/meterPeakHold";
+const char* const kRecallSafesKey = "console/recallSafes";
 }  // namespace
 
 Settings::Settings(const QString& folder) {
@@ -48,6 +49,13 @@ bool Settings::MeterPeakHold() const { return settings_->value(kMeterPeakHoldKey
 
 void Settings::SetMeterPeakHold(bool on) {
     settings_->setValue(kMeterPeakHoldKey, on);
+    settings_->sync();
+}
+
+QStringList Settings::RecallSafes() const { return settings_->value(kRecallSafesKey).toStringList(); }
+
+void Settings::SetRecallSafes(const QStringList& selectors) {
+    settings_->setValue(kRecallSafesKey, selectors);
     settings_->sync();
 }
 

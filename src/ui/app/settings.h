@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "model/mixer_state.h"
@@ -28,6 +29,9 @@ public:
     // Peak line and clip cap on the strip meters (off: plain bars).
     bool MeterPeakHold() const;
     void SetMeterPeakHold(bool on);
+    // The recall safes, as selectors ("inputs.0-3").
+    QStringList RecallSafes() const;
+    void SetRecallSafes(const QStringList& selectors);
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -23,6 +23,7 @@
 #include "ui/controls/value_label.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/shortcuts.h"
+#include "ui/main/recall_safes_dialog.h"
 #include "ui/main/message_box.h"
 #include "ui/main/name_dialog.h"
 #include "ui/main/show_file_buttons.h"
@@ -213,6 +214,7 @@ void DevicePanel::BuildShowPage() {
     });
     // Show files: the whole mixer to a readable file and back.
     (new ShowFileButtons(console_, page))->setGeometry(20, 260 - kPageTop, 180, 82);
+    new RecallSafesControls(console_, settings_, page, {20, 350 - kPageTop, 130, 34}, {220, 390 - kPageTop, 470, 26});
     for (int i = 0; i < kSceneButtons; ++i) {
         SkinButton* b = NewButton(page, QStringLiteral("scene%1").arg(i + 1));
         b->SetAccent(CurrentSkin().accentOnline);

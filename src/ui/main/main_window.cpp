@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QShortcut>
+#include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "console/library_actions.h"
 #include "console/maintenance_actions.h"
 #include "ui/app/settings.h"
+#include "ui/main/change_log_panel.h"
 #include "ui/main/device_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_layout.h"
@@ -22,6 +26,7 @@
 #include "ui/main/overlay_kinds.h"
 #include "ui/main/phantom_panel.h"
 #include "ui/main/shortcuts.h"
+#include "ui/main/recall_safes_dialog.h"
 #include "ui/main/side_panel.h"
 #include "ui/main/strip_widgets.h"
 #include "ui/controls/skin_slider.h"
@@ -79,6 +84,17 @@ MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     ConnectConsole();
     BuildShortcuts();
     ApplyPeakHold();
+    LoadRecallSafes(console_, settings_);
+    // Undo and redo from anywhere in the window; a text box keeps Ctrl+Z for its own text.
+    const auto shortcut = [this](const QKeySequence& keys, bool undo) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this, undo] { undo ? console_.Undo() : console_.Redo(); });
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), true);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), false);
+    qApp->installEventFilter(this);
     ApplyLayout(std::max(width(), 1), std::max(height(), 1));
     ShowPage(page_, shownOutput_, overlay_);
     UpdateReadout();
@@ -86,7 +102,37 @@ MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     resize(1280, 860);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    delete changeLog_;
+}
+
+ChangeLogPanel* MainWindow::ShowChangeLog() {
+    if (!changeLog_) changeLog_ = new ChangeLogPanel(console_);
+    changeLog_->show();
+    changeLog_->raise();
+    return changeLog_;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool left = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+                      watched->isWidgetType() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (left) {
+        if (type == QEvent::MouseButtonPress) {
+            if (static_cast<QWidget*>(watched)->window() != this) return QWidget::eventFilter(watched, event);
+            if (gestureOpen_) console_.EndStep();  // a release that never came
+            console_.BeginStep();
+            gestureOpen_ = true;
+        } else if (gestureOpen_) {
+            // The release may land in a dialog the press opened: it still ends the gesture.
+            gestureOpen_ = false;
+            // After the control has handled its release (a fader sends on release).
+            QMetaObject::invokeMethod(this, [this] { console_.EndStep(); }, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 // ---- Building ----
 
@@ -107,6 +153,8 @@ void MainWindow::BuildTopBar() {
         if (!console_.Online()) ShowPage(page_, shownOutput_, kDeviceOverlay);
     });
     connect(topBar_, &TopBar::homePressed, this, &MainWindow::ShowStripsView);
+    connect(topBar_, &TopBar::undoRequested, this, [this] { console_.Undo(); });
+    connect(topBar_, &TopBar::redoRequested, this, [this] { console_.Redo(); });
     // The mute-group buttons latch: pressed once to engage, once more to release.
     connect(topBar_, &TopBar::muteGroupPressed, this,
             [this](int group) { console_.EngageMuteGroup(group, !console_.Groups().MuteGroupEngaged(group)); });
@@ -217,6 +265,7 @@ void MainWindow::BuildPanels() {
         settings_.SetMeterPeakHold(on);
         ApplyPeakHold();
     });
+    connect(sidePanel_, &SidePanel::changeLogRequested, this, &MainWindow::ShowChangeLog);
     connect(sidePanel_, &SidePanel::languageRequested, this, &MainWindow::languageRequested);
     connect(sidePanel_, &SidePanel::clearMuteRequested, this, [this] { console_.Strips().ClearMute(); });
     connect(sidePanel_, &SidePanel::clearSoloRequested, this, [this] { console_.Strips().ClearSolo(); });

@@ -106,6 +106,8 @@ public:
     ValueLabel* MuteGroupCaption() const;
     ValueLabel* ControlGroupCaption() const;
     QScrollArea* ScrollArea() const { return scroll_; }
+    // The change log window, opened from the SYSTEM menu (made on first use).
+    class ChangeLogPanel* ShowChangeLog();
 
 signals:
     void languageRequested(veldar::Language language);
@@ -114,6 +116,8 @@ signals:
     void editorRequested(int strip, veldar::EditorKind kind);
 
 protected:
+    // A press and its release in this window are one undo step (a fader drag is one step).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -147,6 +151,8 @@ private:
 
     Console& console_;
     Settings& settings_;
+    class ChangeLogPanel* changeLog_ = nullptr;
+    bool gestureOpen_ = false;
 
     QScrollArea* scroll_ = nullptr;
     QWidget* canvas_ = nullptr;

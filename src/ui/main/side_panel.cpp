@@ -24,6 +24,8 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
     menu_ = new QMenu(this);
     menu_->setObjectName(QStringLiteral("systemMenu"));
     deviceAction_ = menu_->addAction(QString(), this, &SidePanel::deviceSettingRequested);
+    changeLogAction_ = menu_->addAction(QString(), this, &SidePanel::changeLogRequested);
+    changeLogAction_->setObjectName(QStringLiteral("changeLogAction"));
     menu_->addSeparator();
     // Each language is named in itself, so either can be found whatever is shown.
     englishAction_ = menu_->addAction(QStringLiteral("English"), this,
@@ -118,6 +120,7 @@ void SidePanel::Relabel() {
     system_->setText(MainTexts::tr("SYSTEM"));
     system_->setAccessibleName(MainTexts::tr("SYSTEM"));
     deviceAction_->setText(MainTexts::tr("DEVICE SETTING"));
+    changeLogAction_->setText(MainTexts::tr("CHANGE LOG"));
     aboutAction_->setText(MainTexts::tr("ABOUT VELDAR12 1.3(&A)..."));
     peakHoldAction_->setText(MainTexts::tr("Peak hold and clip on meters"));
     groupCaption_->SetPlainText(MainTexts::tr("GROUP"));

@@ -37,6 +37,7 @@ signals:
     void deviceSettingRequested();
     void aboutRequested();
     void peakHoldToggled(bool on);
+    void changeLogRequested();
     void languageRequested(veldar::Language language);
     void clearMuteRequested();
     void clearSoloRequested();
@@ -64,6 +65,7 @@ private:
     QAction* deviceAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* peakHoldAction_ = nullptr;
+    QAction* changeLogAction_ = nullptr;
     QAction* englishAction_ = nullptr;
     QAction* chineseAction_ = nullptr;
     ValueLabel* groupCaption_ = nullptr;

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kTabY = 8;
 constexpr std::array<int, 4> kTabX = {300, 410, 550, 690};  // the third (EFFECT) stays hidden
+constexpr int kUndoX = 798;
 constexpr int kLampX = 870;
 constexpr int kHomeX = 950;
 constexpr int kMuteGroupX = 1030;
@@ -95,6 +96,16 @@ TopBar::TopBar(Console& console, QWidget* parent) : QWidget(parent), console_(co
     home_->setGeometry(kHomeX + 16, kTabY, 54, 45);
     connect(home_, &SkinButton::clicked, this, &TopBar::homePressed);
 
+    undo_ = new SkinButton(QString(), this);
+    undo_->setObjectName(QStringLiteral("undo"));
+    undo_->setGeometry(kUndoX, kTabY, 64, 28);
+    connect(undo_, &SkinButton::clicked, this, &TopBar::undoRequested);
+    redo_ = new SkinButton(QString(), this);
+    redo_->setObjectName(QStringLiteral("redo"));
+    redo_->setGeometry(kUndoX, kTabY + 34, 64, 28);
+    connect(redo_, &SkinButton::clicked, this, &TopBar::redoRequested);
+    connect(&console_, &Console::historyChanged, this, &TopBar::RefreshHistory);
+
     muteGroupCaption_ = label("muteGroupCaption");
     muteGroupCaption_->setGeometry(kMuteGroupX - 20, 0, 130, 14);
     controlGroupCaption_ = label("controlGroupCaption");
@@ -160,6 +171,17 @@ void TopBar::RefreshSolo() {
     solo_->setToolTip(any ? tr("A solo is on: click to clear every solo") : tr("No solo is on"));
 }
 
+void TopBar::RefreshHistory() {
+    const QString undo = console_.UndoText();
+    const QString redo = console_.RedoText();
+    undo_->setEnabled(!undo.isEmpty());
+    redo_->setEnabled(!redo.isEmpty());
+    undo_->setToolTip(undo.isEmpty() ? MainTexts::tr("Nothing to undo") : undo);
+    redo_->setToolTip(redo.isEmpty() ? MainTexts::tr("Nothing to redo") : redo);
+    undo_->setAccessibleName(undo.isEmpty() ? MainTexts::tr("UNDO") : undo);
+    redo_->setAccessibleName(redo.isEmpty() ? MainTexts::tr("REDO") : redo);
+}
+
 void TopBar::RefreshVersion() {
     version_->SetPlainText(
         VersionText(console_.State().deviceVersionText, console_.CurrentLanguage()));
@@ -212,6 +234,9 @@ void TopBar::Relabel() {
         tabs_[i]->setText(tabTexts[i]);
         tabs_[i]->setAccessibleName(tabTexts[i]);
     }
+    undo_->setText(MainTexts::tr("UNDO"));
+    redo_->setText(MainTexts::tr("REDO"));
+    RefreshHistory();
     home_->setText(MainTexts::tr("HOME"));
     solo_->setText(MainTexts::tr("SOLO"));
     home_->setAccessibleName(MainTexts::tr("HOME"));

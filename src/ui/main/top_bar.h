@@ -57,6 +57,10 @@ public:
         return controlGroups_[static_cast<size_t>(group - 1)];
     }
     ValueLabel* MuteGroupCaption() const { return muteGroupCaption_; }
+    // UNDO and REDO: enabled while there is a step, the step named in the tooltip.
+    SkinButton* UndoButton() const { return undo_; }
+    SkinButton* RedoButton() const { return redo_; }
+    void RefreshHistory();
     ValueLabel* ControlGroupCaption() const { return controlGroupCaption_; }
 
 signals:
@@ -67,6 +71,8 @@ signals:
     // A group button 1-4 pressed; the window turns the group over.
     void muteGroupPressed(int group);
     void controlGroupPressed(int group);
+    void undoRequested();
+    void redoRequested();
     // Enter in the value box, or in the frequency box when `frequencyBox`.
     void valueEntered(const QString& text, bool frequencyBox);
 
@@ -88,6 +94,8 @@ private:
     SkinButton* lamp_ = nullptr;
     SkinButton* solo_ = nullptr;
     SkinButton* home_ = nullptr;
+    SkinButton* undo_ = nullptr;
+    SkinButton* redo_ = nullptr;
     ValueLabel* muteGroupCaption_ = nullptr;
     ValueLabel* controlGroupCaption_ = nullptr;
     std::array<SkinButton*, kGroupCount> muteGroups_{};
