@@ -878,6 +878,98 @@
         <source>Selected control a page down</source>
         <translation>选中控件下调一页</translation>
     </message>
+    <message>
+        <source>CHANGE LOG</source>
+        <translation>更改记录</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Strip</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>更改</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>来源</translation>
+    </message>
+    <message>
+        <source>RECALL SAFES</source>
+        <translation>调用保护</translation>
+    </message>
+    <message>
+        <source>ALL</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>FADER/MUTE</source>
+        <translation>推子/静音</translation>
+    </message>
+    <message>
+        <source>EQ</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>DYNAMICS</source>
+        <translation>动态</translation>
+    </message>
+    <message>
+        <source>SENDS</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>EFFECTS</source>
+        <translation>效果</translation>
+    </message>
+    <message>
+        <source>LIMITER</source>
+        <translation>限幅器</translation>
+    </message>
+    <message>
+        <source>outputs.%1</source>
+        <translation>outputs.%1</translation>
+    </message>
+    <message>
+        <source>inputs.%1</source>
+        <translation>inputs.%1</translation>
+    </message>
+    <message>
+        <source>SAFES</source>
+        <translation>保护</translation>
+    </message>
+    <message>
+        <source>Recall safes</source>
+        <translation>调用保护</translation>
+    </message>
+    <message>
+        <source>SAFE: %1</source>
+        <translation>保护：%1</translation>
+    </message>
+    <message>
+        <source>Nothing to undo</source>
+        <translation>没有可撤销的操作</translation>
+    </message>
+    <message>
+        <source>Nothing to redo</source>
+        <translation>没有可重做的操作</translation>
+    </message>
+    <message>
+        <source>UNDO</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>REDO</source>
+        <translation>重做</translation>
+    </message>
 </context>
 <context>
     <name>MaintenanceTexts</name>
@@ -986,6 +1078,291 @@
     </message>
 </context>
 <context>
+    <name>ShowFile</name>
+    <message>
+        <source>must be a list of %1 strips</source>
+        <translation>必须是 %1 个通道的列表</translation>
+    </message>
+    <message>
+        <source>must be an object</source>
+        <translation>必须是对象</translation>
+    </message>
+    <message>
+        <source>%1 does not match the raw value %2 (%3); change the raw value</source>
+        <translation>%1 与原始值 %2（%3）不符；请修改原始值</translation>
+    </message>
+    <message>
+        <source>must be %1 bytes in hex</source>
+        <translation>必须是 %1 字节的十六进制</translation>
+    </message>
+    <message>
+        <source>does not match stripNameHex</source>
+        <translation>与 stripNameHex 不符</translation>
+    </message>
+    <message>
+        <source>must be text</source>
+        <translation>必须是文本</translation>
+    </message>
+    <message>
+        <source>must be at most %1 bytes of UTF-8</source>
+        <translation>UTF-8 最多 %1 字节</translation>
+    </message>
+    <message>
+        <source>must be a whole number</source>
+        <translation>必须是整数</translation>
+    </message>
+    <message>
+        <source>unknown field</source>
+        <translation>未知字段</translation>
+    </message>
+    <message>
+        <source>must be a number</source>
+        <translation>必须是数字</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2..%3</source>
+        <translation>%1 超出 %2..%3</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>缺少</translation>
+    </message>
+    <message>
+        <source>must be %1</source>
+        <translation>必须是 %1</translation>
+    </message>
+    <message>
+        <source>not JSON: %1 at byte %2</source>
+        <translation>不是 JSON：第 %2 字节处 %1</translation>
+    </message>
+    <message>
+        <source>not a show file: the JSON is no object</source>
+        <translation>不是演出文件：JSON 不是对象</translation>
+    </message>
+</context>
+<context>
+    <name>StateDifferences</name>
+    <message>
+        <source>frequency</source>
+        <translation>频率</translation>
+    </message>
+    <message>
+        <source>gain</source>
+        <translation>增益</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>EQ on</source>
+        <translation>均衡开关</translation>
+    </message>
+    <message>
+        <source>high-pass frequency</source>
+        <translation>高通频率</translation>
+    </message>
+    <message>
+        <source>high-pass type</source>
+        <translation>高通类型</translation>
+    </message>
+    <message>
+        <source>high-pass slope</source>
+        <translation>高通斜率</translation>
+    </message>
+    <message>
+        <source>high-pass on</source>
+        <translation>高通开关</translation>
+    </message>
+    <message>
+        <source>low-pass frequency</source>
+        <translation>低通频率</translation>
+    </message>
+    <message>
+        <source>low-pass type</source>
+        <translation>低通类型</translation>
+    </message>
+    <message>
+        <source>low-pass slope</source>
+        <translation>低通斜率</translation>
+    </message>
+    <message>
+        <source>low-pass on</source>
+        <translation>低通开关</translation>
+    </message>
+    <message>
+        <source>mute</source>
+        <translation>静音</translation>
+    </message>
+    <message>
+        <source>output mute</source>
+        <translation>输出静音</translation>
+    </message>
+    <message>
+        <source>pan</source>
+        <translation>声像</translation>
+    </message>
+    <message>
+        <source>level</source>
+        <translation>电平</translation>
+    </message>
+    <message>
+        <source>output level</source>
+        <translation>输出电平</translation>
+    </message>
+    <message>
+        <source>solo</source>
+        <translation>监听</translation>
+    </message>
+    <message>
+        <source>48 V</source>
+        <translation>48V</translation>
+    </message>
+    <message>
+        <source>polarity</source>
+        <translation>极性</translation>
+    </message>
+    <message>
+        <source>source</source>
+        <translation>信号源</translation>
+    </message>
+    <message>
+        <source>preamp gain</source>
+        <translation>前级增益</translation>
+    </message>
+    <message>
+        <source>compressor on</source>
+        <translation>压缩器开关</translation>
+    </message>
+    <message>
+        <source>compressor threshold</source>
+        <translation>压缩器阈值</translation>
+    </message>
+    <message>
+        <source>compressor attack</source>
+        <translation>压缩器启动时间</translation>
+    </message>
+    <message>
+        <source>compressor release</source>
+        <translation>压缩器释放时间</translation>
+    </message>
+    <message>
+        <source>compressor gain</source>
+        <translation>压缩器增益</translation>
+    </message>
+    <message>
+        <source>compressor ratio</source>
+        <translation>压缩比</translation>
+    </message>
+    <message>
+        <source>gate on</source>
+        <translation>噪声门开关</translation>
+    </message>
+    <message>
+        <source>gate threshold</source>
+        <translation>噪声门阈值</translation>
+    </message>
+    <message>
+        <source>gate editor value</source>
+        <translation>噪声门编辑值</translation>
+    </message>
+    <message>
+        <source>gate attack</source>
+        <translation>噪声门启动时间</translation>
+    </message>
+    <message>
+        <source>gate release</source>
+        <translation>噪声门释放时间</translation>
+    </message>
+    <message>
+        <source>send MAIN</source>
+        <translation>发送到主输出</translation>
+    </message>
+    <message>
+        <source>send DELAY</source>
+        <translation>发送到延时</translation>
+    </message>
+    <message>
+        <source>send Reverb</source>
+        <translation>发送到混响</translation>
+    </message>
+    <message>
+        <source>strip index</source>
+        <translation>通道序号</translation>
+    </message>
+    <message>
+        <source>graphic EQ on</source>
+        <translation>图示均衡开关</translation>
+    </message>
+    <message>
+        <source>pick-up point</source>
+        <translation>取信号点</translation>
+    </message>
+    <message>
+        <source>limiter on</source>
+        <translation>限幅器开关</translation>
+    </message>
+    <message>
+        <source>limiter threshold</source>
+        <translation>限幅器阈值</translation>
+    </message>
+    <message>
+        <source>limiter attack</source>
+        <translation>限幅器启动时间</translation>
+    </message>
+    <message>
+        <source>limiter release</source>
+        <translation>限幅器释放时间</translation>
+    </message>
+    <message>
+        <source>limiter gain</source>
+        <translation>限幅器增益</translation>
+    </message>
+    <message>
+        <source>limiter ratio</source>
+        <translation>限幅比</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ChangeLog</name>
+    <message>
+        <source>desk</source>
+        <translation>控制台</translation>
+    </message>
+    <message>
+        <source>typed</source>
+        <translation>输入</translation>
+    </message>
+    <message>
+        <source>group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>preset</source>
+        <translation>预设</translation>
+    </message>
+    <message>
+        <source>scene</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>复位</translation>
+    </message>
+    <message>
+        <source>undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>redo</source>
+        <translation>重做</translation>
+    </message>
+</context>
+<context>
     <name>veldar::Console</name>
     <message>
         <source>The group set-up could not be saved in %1.</source>
@@ -1002,6 +1379,18 @@
     <message>
         <source>Not a value for %1: %2</source>
         <translation>%2 不是 %1 的有效值</translation>
+    </message>
+    <message>
+        <source>History cleared: the state was read from the device.</source>
+        <translation>历史已清除：已从设备读取状态。</translation>
+    </message>
+    <message>
+        <source>Undo %1</source>
+        <translation>撤销 %1</translation>
+    </message>
+    <message>
+        <source>Redo %1</source>
+        <translation>重做 %1</translation>
     </message>
 </context>
 <context>
@@ -1385,6 +1774,73 @@
     <message>
         <source>SENDS</source>
         <translation>发送</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::ShowFileButtons</name>
+    <message>
+        <source>Export show</source>
+        <translation>导出演出</translation>
+    </message>
+    <message>
+        <source>Import show</source>
+        <translation>导入演出</translation>
+    </message>
+    <message>
+        <source>Show files (*.json)</source>
+        <translation>演出文件 (*.json)</translation>
+    </message>
+    <message>
+        <source>The show file %1 could not be written.</source>
+        <translation>无法写入演出文件 %1。</translation>
+    </message>
+    <message>
+        <source>The show file %1 could not be read.</source>
+        <translation>无法读取演出文件 %1。</translation>
+    </message>
+    <message>
+        <source>%1 is no show file: %2</source>
+        <translation>%1 不是演出文件：%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %n more</source>
+        <translation>
+            <numerusform>……还有 %n 项</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The show file %1 was not loaded; nothing was changed.
+
+%2</source>
+        <translation>演出文件 %1 未载入；没有任何更改。
+
+%2</translation>
+    </message>
+    <message>
+        <source>The show file %1 holds the settings the console has now.</source>
+        <translation>演出文件 %1 与控制台当前设置相同。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Load %n setting(s) from %1 and send them to the mixer?</source>
+        <translation>
+            <numerusform>从 %1 载入 %n 项设置并发送到调音台？</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>EXPORT SHOW</source>
+        <translation>导出演出</translation>
+    </message>
+    <message>
+        <source>Export the whole mixer to a show file</source>
+        <translation>将整个调音台导出为演出文件</translation>
+    </message>
+    <message>
+        <source>IMPORT SHOW</source>
+        <translation>导入演出</translation>
+    </message>
+    <message>
+        <source>Import a show file and send it to the mixer</source>
+        <translation>导入演出文件并发送到调音台</translation>
     </message>
 </context>
 <context>
