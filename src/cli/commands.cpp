@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -122,7 +123,8 @@ std::optional<PresetFamily> ParseFamily(const QString& text) {
 // an option wherever it stands.
 QStringList OptionsFirst(const QStringList& arguments) {
     static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir",  "--lang",
-                                            "--subnet", "--seconds",    "--update-url"};
+                                            "--subnet", "--seconds",    "--update-url",
+                                            "--name-encoding"};
     static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
     QStringList options{arguments.value(0)};
     QStringList words;
@@ -151,6 +153,10 @@ struct Options {
     QCommandLineOption subnet{"subnet", "Subnet to search (discover).", "A.B.C.D/NN"};
     QCommandLineOption seconds{"seconds", "How long to listen (discover, meters).", "S"};
     QCommandLineOption updateUrl{"update-url", "Announcement page (update-check).", "URL"};
+    QCommandLineOption nameEncoding{"name-encoding",
+                                    "Encoding of strip names in scene files (default: the desktop's "
+                                    "setting, else gbk).",
+                                    "gbk|utf-8|cp1252"};
     QCommandLineOption yes{"yes",
                            "Go on loading firmware when the mixer's version cannot be read."};
     QCommandLineOption verify{"verify",
@@ -597,7 +603,7 @@ int Scene(const Invocation& inv) {
         return kFailed;
     }
     static const std::map<QString, qsizetype> kVerbs = {
-        {"list", 2}, {"save", 2}, {"recall", 3}, {"rename", 4}, {"delete", 3}};
+        {"list", 2}, {"save", 2}, {"recall", 3}, {"rename", 4}, {"delete", 3}, {"show", 3}};
     const QStringList& args = inv.args;
     const QString verb = args.value(1);
     if (args.size() != Arity(kVerbs, verb)) return inv.UsageError();
@@ -607,6 +613,25 @@ int Scene(const Invocation& inv) {
 
     LibraryActions& library = console.Library();
     if (verb == "list") return PrintRows(inv, library.SceneButtons());
+    if (verb == "show") {
+        // The file over a fresh state, as a dump prints it; nothing is recalled or sent.
+        if (!HasRow(inv, library.SceneButtons(), *id)) return kFailed;
+        MixerState shown;
+        ResetMixerState(shown, console.CurrentLanguage());
+        SceneFileReport file;
+        const Result<bool> read = RecallScene(console.Database(), QString::number(*id) + u':',
+                                              shown, &file, console.CurrentNameEncoding());
+        if (!read) {
+            inv.err << read.error() << Qt::endl;
+            return kFailed;
+        }
+        if (file.bytes < static_cast<qint64>(kSceneImageSize)) {
+            inv.err << "veldarctl: the scene file holds " << file.bytes << " of " << kSceneImageSize
+                    << " bytes; the rest shows the defaults" << Qt::endl;
+        }
+        inv.out << QJsonDocument(StateToJson(shown)).toJson(QJsonDocument::Indented);
+        return kOk;
+    }
     const bool live = inv.hasDevice && (verb == "save" || verb == "recall");
     return RunLibraryAction(inv, live, [&] {
         if (verb == "save") {
@@ -713,8 +738,10 @@ constexpr std::array<Command, 15> kCommands = {{
     {"push", "push", "Send the whole state to the mixer.", Push},
     {"reset", "reset",
      "Put the mixer's settings back to their defaults (and push them when connected).", Reset},
-    {"scene", "scene list | save | recall ID | rename ID NAME | delete ID",
-     "Whole-mixer scenes. With --device, save and recall work on the live mixer.", Scene},
+    {"scene", "scene list | save | recall ID | rename ID NAME | delete ID | show ID",
+     "Whole-mixer scenes. With --device, save and recall work on the live mixer. show prints a "
+     "scene file as dump does, without recalling it.",
+     Scene},
     {"set", "set PATH VALUE", "Store one value (raw steps) and send it as the console would.", Set},
     {"type", "type STRIP CODE TEXT",
      "Typed entry on a strip (0-17 inputs, 18-27 outputs) and control code.", Type},
@@ -741,7 +768,7 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
     const Options o;
     parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
-                       o.seconds, o.updateUrl, o.yes, o.verify});
+                       o.seconds, o.updateUrl, o.nameEncoding, o.yes, o.verify});
     parser.addPositionalArgument(
         "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 
@@ -798,6 +825,22 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
         return kUsage;
     }
     options.deviceAddress = parser.value(o.device);
+    // The desktop's choice, kept in its profile beside the data (or in the config folder).
+    const QString configDir = parser.isSet(o.dataDir)
+                                  ? parser.value(o.dataDir)
+                                  : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString encodingKey =
+        parser.isSet(o.nameEncoding)
+            ? parser.value(o.nameEncoding)
+            : QSettings(QDir(configDir).filePath(QStringLiteral("veldar.ini")), QSettings::IniFormat)
+                  .value(QLatin1String(kNameEncodingSettingKey), NameEncodingKey(kDefaultNameEncoding))
+                  .toString();
+    const auto encoding = ParseNameEncoding(encodingKey);
+    if (!encoding || (parser.isSet(o.nameEncoding) && encodingKey.trimmed() != encodingKey)) {
+        err << "veldarctl: --name-encoding takes gbk, utf-8 or cp1252: " << encodingKey << Qt::endl;
+        return kUsage;
+    }
+    options.nameEncoding = *encoding;
 
     Session session(options, out, err);
     const Invocation invocation{*command, args, parser, o, hasDevice, session, out, err};

@@ -60,6 +60,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
         if (!opened) databaseError_ = opened.error();
     }
     library_ = std::make_unique<LibraryActions>(state_, *link_, *db_, clock_, this);
+    library_->SetNameEncoding(options.nameEncoding);
     connect(library_.get(), &LibraryActions::failed, this,
             [this](const QString& text) { emit message(text, QString()); });
     connect(library_.get(), &LibraryActions::notice, this,
@@ -258,6 +259,14 @@ Status Console::SetField(const QString& path, int32_t value) {
     if (const auto at = LocateField(state_, field->value)) NotifyStripChanged(at->strip);
     UpdateReadout();
     return {};
+}
+
+NameEncoding Console::CurrentNameEncoding() const {
+    return library_->CurrentNameEncoding();
+}
+
+void Console::SetNameEncoding(NameEncoding encoding) {
+    library_->SetNameEncoding(encoding);
 }
 
 }  // namespace veldar

@@ -129,7 +129,7 @@ Result<QStringList> LibraryActions::SceneButtons() {
 }
 
 Status LibraryActions::SaveScene() {
-    Result<std::optional<LibraryRow>> saved = Reported(veldar::SaveScene(db_, state_));
+    Result<std::optional<LibraryRow>> saved = Reported(veldar::SaveScene(db_, state_, nameEncoding_));
     if (!saved) return Failure(saved.error());
     if (saved.value()) emit scenesChanged();
     return {};
@@ -140,7 +140,7 @@ Status LibraryActions::RecallScene(const QString& buttonText) {
     // or pushed: a damaged or foreign file must not send a fader to 255.
     MixerState loaded = state_;
     SceneFileReport file;
-    Result<bool> found = Reported(veldar::RecallScene(db_, buttonText, loaded, &file));
+    Result<bool> found = Reported(veldar::RecallScene(db_, buttonText, loaded, &file, nameEncoding_));
     if (!found) return Failure(found.error());
     if (!found.value()) return {};
     const std::vector<std::string> adjusted = ClampFields(loaded);

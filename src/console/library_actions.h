@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/library_result.h"
+#include "library/name_encoding.h"
 #include "library/preset_database.h"
 #include "library/preset_text.h"
 #include "link/clock.h"
@@ -36,6 +37,10 @@ public:
     Status RecallPreset(PresetFamily family, int strip, const QString& rowText);
     Status RenamePreset(PresetFamily family, const QString& rowText, const QString& newName);
     Status DeletePreset(PresetFamily family, const QString& rowText);
+
+    // The encoding of names in scene files.
+    NameEncoding CurrentNameEncoding() const { return nameEncoding_; }
+    void SetNameEncoding(NameEncoding encoding) { nameEncoding_ = encoding; }
 
     Result<QStringList> SceneButtons();
     Status SaveScene();
@@ -70,6 +75,7 @@ private:
     DeviceLink& link_;
     PresetDatabase& db_;
     const Clock* clock_;
+    NameEncoding nameEncoding_ = kDefaultNameEncoding;
 };
 
 }  // namespace veldar

@@ -91,6 +91,44 @@ TEST_F(VeldarctlTest, ASceneSavedChangedAndRecalled) {
     EXPECT_EQ(Run({"scene", "recall", "9"}).exitCode, 1);
 }
 
+// A scene file with a GBK name, as the Windows console writes it, shown without a recall in
+// the encoding chosen by flag, by the desktop's setting, or by default.
+TEST_F(VeldarctlTest, SceneShowPrintsTheFileWithItsNamesDecoded) {
+    ASSERT_EQ(Run({"scene", "save"}, false).exitCode, 0);
+    QFile file(QDir(DataDir()).filePath("SAVE1.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(4 + 488));
+    file.write(QByteArray::fromHex("d6f7b3aa00"));  // 主唱
+    ASSERT_TRUE(file.seek(4 + 508 * 3 + 304));
+    file.write(QByteArray::fromHex("2a000000"));  // CH 4 volume 42
+    file.close();
+    const auto nameOf = [](const Output& o) {
+        const QJsonObject state = QJsonDocument::fromJson(o.out.toUtf8()).object();
+        return state.value("inputs").toArray()[0].toObject().value("stripName").toString();
+    };
+
+    const Output shown = Run({"scene", "show", "1"}, false);
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_EQ(nameOf(shown), QString::fromUtf8("主唱"));
+    EXPECT_EQ(QJsonDocument::fromJson(shown.out.toUtf8()).object().value("inputs").toArray()[3]
+                  .toObject().value("volume").toInt(), 42);
+    EXPECT_EQ(nameOf(Run({"--name-encoding", "cp1252", "scene", "show", "1"}, false)),
+              QString::fromUtf8("Ö÷³ª"));
+    {
+        QFile ini(QDir(DataDir()).filePath("veldar.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[console]\nnameEncoding=cp1252\n");
+    }
+    EXPECT_EQ(nameOf(Run({"scene", "show", "1"}, false)), QString::fromUtf8("Ö÷³ª"));
+    EXPECT_EQ(nameOf(Run({"--name-encoding", "gbk", "scene", "show", "1"}, false)),
+              QString::fromUtf8("主唱"));
+
+    const Output bad = Run({"--name-encoding", "latin9", "scene", "show", "1"}, false);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("gbk, utf-8 or cp1252")) << bad.err.toStdString();
+    EXPECT_EQ(Run({"scene", "show", "2"}, false).exitCode, 1) << "no such scene";
+}
+
 TEST_F(VeldarctlTest, APresetRecalledOntoAnotherStrip) {
     const Output saved = Run({"preset", "save", "Compressor", "2"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();

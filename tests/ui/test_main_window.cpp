@@ -755,5 +755,20 @@ TEST_F(MainWindowTest, SystemMenuAsksForAboutAndLanguage) {
     EXPECT_EQ(window.windowTitle(), "VELDAR12  1.3");
 }
 
+TEST_F(MainWindowTest, TheNameEncodingIsChosenInTheSystemMenuAndKept) {
+    Show();
+    auto* gbk = window.Side()->SystemMenu()->findChild<QAction*>("nameEncoding-gbk");
+    auto* cp1252 = window.Side()->SystemMenu()->findChild<QAction*>("nameEncoding-cp1252");
+    ASSERT_TRUE(gbk && cp1252);
+    EXPECT_TRUE(gbk->isChecked()) << "GBK by default";
+    cp1252->trigger();
+    EXPECT_EQ(console.CurrentNameEncoding(), NameEncoding::Cp1252);
+    EXPECT_TRUE(cp1252->isChecked());
+    EXPECT_FALSE(gbk->isChecked());
+    EXPECT_EQ(Settings(configDir.path()).Names(), NameEncoding::Cp1252);
+    // A typed name the encoding cannot hold is refused.
+    EXPECT_FALSE(console.Strips().RenameStrip(0, QString::fromUtf8("主唱")));
+}
+
 }  // namespace
 }  // namespace veldar::ui

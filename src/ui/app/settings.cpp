@@ -30,6 +30,16 @@ Language Settings::Lang() const {
                                                                            : Language::English;
 }
 
+NameEncoding Settings::Names() const {
+    return ParseNameEncoding(settings_->value(QLatin1String(kNameEncodingSettingKey)).toString())
+        .value_or(kDefaultNameEncoding);
+}
+
+void Settings::SetNames(NameEncoding encoding) {
+    settings_->setValue(QLatin1String(kNameEncodingSettingKey), NameEncodingKey(encoding));
+    settings_->sync();
+}
+
 void Settings::SetLang(Language language) {
     settings_->setValue(kLanguageKey, language == Language::Chinese ? "zh" : "en");
     settings_->sync();

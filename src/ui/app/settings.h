@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "library/name_encoding.h"
 #include "model/mixer_state.h"
 
 namespace veldar::ui {
@@ -22,6 +23,9 @@ public:
     void SetHostIp(const QString& address);
     Language Lang() const;
     void SetLang(Language language);
+    // How strip names are stored in scene files; GBK when unset or unknown.
+    NameEncoding Names() const;
+    void SetNames(NameEncoding encoding);
 
 private:
     std::unique_ptr<QSettings> settings_;

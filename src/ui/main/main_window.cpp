@@ -144,6 +144,12 @@ void MainWindow::BuildPanels() {
     connect(sidePanel_, &SidePanel::deviceSettingRequested, this, [this] { ShowPage(page_, shownOutput_, kDeviceOverlay); });
     connect(sidePanel_, &SidePanel::aboutRequested, this, &MainWindow::aboutRequested);
     connect(sidePanel_, &SidePanel::languageRequested, this, &MainWindow::languageRequested);
+    sidePanel_->SetNameEncodingMark(console_.CurrentNameEncoding());
+    connect(sidePanel_, &SidePanel::nameEncodingRequested, this, [this](NameEncoding encoding) {
+        console_.SetNameEncoding(encoding);
+        settings_.SetNames(encoding);
+        sidePanel_->SetNameEncodingMark(encoding);
+    });
     connect(sidePanel_, &SidePanel::clearMuteRequested, this, [this] { console_.Strips().ClearMute(); });
     connect(sidePanel_, &SidePanel::clearSoloRequested, this, [this] { console_.Strips().ClearSolo(); });
     connect(sidePanel_, &SidePanel::phantomRequested, this, [this] { ToggleOverlay(kPhantomOverlay); });

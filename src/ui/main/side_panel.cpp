@@ -1,5 +1,6 @@
 #include "ui/main/side_panel.h"
 
+#include <QActionGroup>
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
@@ -30,6 +31,22 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
                                       [this] { emit languageRequested(Language::English); });
     chineseAction_ = menu_->addAction(QStringLiteral("中文"), this,
                                       [this] { emit languageRequested(Language::Chinese); });
+    menu_->addSeparator();
+    // Names in scene files: the Windows console writes them in the system's code page.
+    encodingMenu_ = menu_->addMenu(QString());
+    encodingMenu_->setObjectName(QStringLiteral("nameEncodingMenu"));
+    auto* encodings = new QActionGroup(this);
+    for (std::size_t i = 0; i < encodingActions_.size(); ++i) {
+        const NameEncoding encoding = kNameEncodings[i];
+        QAction* action = encodingMenu_->addAction(NameEncodingLabel(encoding), this,
+                                                   [this, encoding] { emit nameEncodingRequested(encoding); });
+        action->setCheckable(true);
+        action->setObjectName(QStringLiteral("nameEncoding-") + NameEncodingKey(encoding));
+        encodings->addAction(action);
+        encodingActions_[i] = action;
+    }
+    importAction_ = menu_->addAction(QString(), this, &SidePanel::importLegacyRequested);
+    importAction_->setObjectName(QStringLiteral("importLegacy"));
     menu_->addSeparator();
     aboutAction_ = menu_->addAction(QString(), this, &SidePanel::aboutRequested);
     connect(system_, &SkinButton::clicked, this,
@@ -66,6 +83,11 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
     return_ = NewButton("return");
     connect(return_, &SkinButton::clicked, this, &SidePanel::returnRequested);
     Relabel();
+}
+
+void SidePanel::SetNameEncodingMark(NameEncoding encoding) {
+    for (std::size_t i = 0; i < encodingActions_.size(); ++i)
+        encodingActions_[i]->setChecked(kNameEncodings[i] == encoding);
 }
 
 SkinButton* SidePanel::NewButton(const char* objectName) {
@@ -113,6 +135,8 @@ void SidePanel::Relabel() {
     system_->setAccessibleName(MainTexts::tr("SYSTEM"));
     deviceAction_->setText(MainTexts::tr("DEVICE SETTING"));
     aboutAction_->setText(MainTexts::tr("ABOUT VELDAR12 1.3(&A)..."));
+    encodingMenu_->setTitle(MainTexts::tr("NAME ENCODING"));
+    importAction_->setText(MainTexts::tr("IMPORT OLD PRESET DATABASE..."));
     groupCaption_->SetPlainText(MainTexts::tr("GROUP"));
     groupCaption_->setAccessibleName(MainTexts::tr("GROUP"));
     const std::pair<SkinButton*, QString> labels[] = {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "library/name_encoding.h"
 #include "model/mixer_state.h"
 
 class QMenu;
@@ -31,11 +32,15 @@ public:
     SkinButton* SystemButton() const { return system_; }
     QMenu* SystemMenu() const { return menu_; }
     SkinButton* Button(const QString& objectName) const;
+    // Checks the encoding's entry in the SYSTEM menu.
+    void SetNameEncodingMark(NameEncoding encoding);
 
 signals:
     void deviceSettingRequested();
     void aboutRequested();
     void languageRequested(veldar::Language language);
+    void nameEncodingRequested(veldar::NameEncoding encoding);
+    void importLegacyRequested();
     void clearMuteRequested();
     void clearSoloRequested();
     void phantomRequested();
@@ -63,6 +68,9 @@ private:
     QAction* aboutAction_ = nullptr;
     QAction* englishAction_ = nullptr;
     QAction* chineseAction_ = nullptr;
+    QMenu* encodingMenu_ = nullptr;
+    std::array<QAction*, 3> encodingActions_{};
+    QAction* importAction_ = nullptr;
     ValueLabel* groupCaption_ = nullptr;
     SkinButton* mute_ = nullptr;
     SkinButton* view_ = nullptr;
