@@ -657,6 +657,23 @@ int Scene(const Invocation& inv) {
     });
 }
 
+// The Windows console's Access file into this console's database, in one go.
+int ImportLegacy(const Invocation& inv) {
+    if (inv.args.size() != 2) return inv.UsageError();
+    Console& console = inv.console();
+    if (!console.DatabaseError().isEmpty()) {
+        inv.err << console.DatabaseError() << Qt::endl;
+        return kFailed;
+    }
+    // A refusal reaches stderr through the console's message.
+    const Result<LegacyImportReport> report = console.Library().ImportLegacy(inv.args[1]);
+    if (!report) return kFailed;
+    // Names from the file may hold control characters: each line printed as a line.
+    for (const QString& line : LegacyReportText(report.value()).split(u'\n'))
+        inv.out << Printable(line) << Qt::endl;
+    return kOk;
+}
+
 int Preset(const Invocation& inv) {
     Console& console = inv.console();
     if (!console.DatabaseError().isEmpty()) {
@@ -717,7 +734,7 @@ int Preset(const Invocation& inv) {
 }
 
 // In the order the help lists them.
-constexpr std::array<Command, 15> kCommands = {{
+constexpr std::array<Command, 16> kCommands = {{
     {"clear-mute", "clear-mute", "Unmute every strip.", ClearMute},
     {"clear-solo", "clear-solo", "Clear every solo.", ClearSolo},
     {"discover", "discover [--subnet A.B.C.D/NN] [--seconds S]",
@@ -726,6 +743,10 @@ constexpr std::array<Command, 15> kCommands = {{
     {"firmware", "firmware [DSP_IMAGE CONTROLLER_IMAGE]",
      "Load firmware into the mixer: the shipped images, or the two files given.", Firmware},
     {"get", "get PATH", "Print one value, e.g. inputs.2.volume (raw device steps).", Get},
+    {"import-legacy", "import-legacy PATH.mdb",
+     "Bring the presets and scenes of the Windows console's Access file into this console's "
+     "database; scene files beside it are copied. Prints what came in and what was skipped.",
+     ImportLegacy},
     {"meters", "meters [--seconds S]", "Print one JSON line per meter report.", Meters},
     {"mute-group", "mute-group N on|off",
      "Engage or release mute group N (1-4) as set up in the console.", MuteGroup},

@@ -175,6 +175,15 @@ Status LibraryActions::RenameScene(const QString& buttonText, const QString& new
     return renamed;
 }
 
+Result<LegacyImportReport> LibraryActions::ImportLegacy(const QString& mdbPath) {
+    Result<LegacyImportReport> report = Reported(ImportLegacyDatabase(db_, mdbPath));
+    if (report && report.value().imported.size() + report.value().renamed.size() > 0) {
+        for (PresetFamily family : kPresetFamilies) emit presetListChanged(family);
+        emit scenesChanged();
+    }
+    return report;
+}
+
 Status LibraryActions::DeleteScene(const QString& buttonText) {
     Status deleted = Reported(veldar::DeleteScene(db_, buttonText));
     if (deleted && ParseRowText(buttonText)) emit scenesChanged();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/library_result.h"
+#include "library/legacy_database.h"
 #include "library/name_encoding.h"
 #include "library/preset_database.h"
 #include "library/preset_text.h"
@@ -47,6 +48,10 @@ public:
     Status RecallScene(const QString& buttonText);
     Status RenameScene(const QString& buttonText, const QString& newName);
     Status DeleteScene(const QString& buttonText);
+
+    // Brings in the presets and scenes of the Windows console's Access file; the lists and
+    // buttons are rebuilt when anything came in.
+    Result<LegacyImportReport> ImportLegacy(const QString& mdbPath);
 
 signals:
     // A new preset: append `rowText` to the family's lists.

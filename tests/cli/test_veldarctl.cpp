@@ -129,6 +129,36 @@ TEST_F(VeldarctlTest, SceneShowPrintsTheFileWithItsNamesDecoded) {
     EXPECT_EQ(Run({"scene", "show", "2"}, false).exitCode, 1) << "no such scene";
 }
 
+// Neither a text file nor an Access file without the console's tables is imported; the
+// database stays as it was.
+TEST_F(VeldarctlTest, ImportLegacyRefusesWhatIsNotTheConsolesDatabase) {
+    ASSERT_EQ(Run({"preset", "save", "Compressor", "2"}, false).exitCode, 0);
+    const QString text = QDir(DataDir()).filePath("notes.mdb");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all, just words\n");
+    }
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    const QString sample = QStringLiteral(VELDAR_SHARED_FIXTURES "/DateTestDatabase.mdb");
+    std::vector<Case> cases = {{text, "is not an Access database"},
+                               {QDir(DataDir()).filePath("none.mdb"), "no such file"}};
+    if (QFile::exists(sample)) cases.push_back({sample, "lacks REV, DELAY"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Output o = Run({"import-legacy", c.path}, false);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+        EXPECT_EQ(Run({"preset", "list", "Compressor"}, false).out.trimmed(), "1:SAVE1");
+        EXPECT_EQ(Run({"scene", "list"}, false).out.trimmed(), "");
+    }
+    EXPECT_EQ(Run({"import-legacy"}, false).exitCode, 2);
+}
+
 TEST_F(VeldarctlTest, APresetRecalledOntoAnotherStrip) {
     const Output saved = Run({"preset", "save", "Compressor", "2"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();

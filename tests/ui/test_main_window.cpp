@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -768,6 +769,29 @@ TEST_F(MainWindowTest, TheNameEncodingIsChosenInTheSystemMenuAndKept) {
     EXPECT_EQ(Settings(configDir.path()).Names(), NameEncoding::Cp1252);
     // A typed name the encoding cannot hold is refused.
     EXPECT_FALSE(console.Strips().RenameStrip(0, QString::fromUtf8("主唱")));
+}
+
+TEST_F(MainWindowTest, TheSystemMenuImportsAnOldDatabaseThroughAFileDialog) {
+    Show();
+    auto* import = window.Side()->SystemMenu()->findChild<QAction*>("importLegacy");
+    ASSERT_TRUE(import);
+    import->trigger();
+    auto* dialog = window.findChild<QFileDialog*>("legacyDatabaseDialog");
+    ASSERT_TRUE(dialog);
+    // A text file is refused with a message and remembered as the folder to start in.
+    const QString notes = QDir(dataDir.path()).filePath("notes.mdb");
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text");
+    }
+    QSignalSpy messages(&console, &Console::message);
+    dialog->selectFile(notes);
+    QMetaObject::invokeMethod(dialog, "accept");
+    Pump(20);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages[0][0].toString().contains("is not an Access database"));
+    EXPECT_EQ(Settings(configDir.path()).Folder("legacyDatabase"), QDir(dataDir.path()).absolutePath());
 }
 
 }  // namespace

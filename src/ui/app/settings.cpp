@@ -30,6 +30,16 @@ Language Settings::Lang() const {
                                                                            : Language::English;
 }
 
+QString Settings::Folder(const QString& purpose) const {
+    const QString saved = settings_->value(QStringLiteral("folders/") + purpose).toString();
+    return !saved.isEmpty() && QDir(saved).exists() ? saved : QDir::homePath();
+}
+
+void Settings::SetFolder(const QString& purpose, const QString& folder) {
+    settings_->setValue(QStringLiteral("folders/") + purpose, folder);
+    settings_->sync();
+}
+
 NameEncoding Settings::Names() const {
     return ParseNameEncoding(settings_->value(QLatin1String(kNameEncodingSettingKey)).toString())
         .value_or(kDefaultNameEncoding);

@@ -3,6 +3,8 @@
 #include "ui/editors/editor_host.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include "ui/main/device_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_layout.h"
+#include "ui/main/main_texts.h"
 #include "ui/main/message_box.h"
 #include "ui/main/overlay_kinds.h"
 #include "ui/main/phantom_panel.h"
@@ -139,12 +142,32 @@ void MainWindow::BuildStrips() {
     }
 }
 
+void MainWindow::AskLegacyDatabase() {
+    auto* dialog = new QFileDialog(this, MainTexts::tr("Old preset database"),
+                                   settings_.Folder(QStringLiteral("legacyDatabase")),
+                                   MainTexts::tr("Access database (*.mdb *.MDB *.accdb)"));
+    dialog->setObjectName(QStringLiteral("legacyDatabaseDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::ImportLegacyDatabase);
+    dialog->open();
+}
+
+void MainWindow::ImportLegacyDatabase(const QString& path) {
+    settings_.SetFolder(QStringLiteral("legacyDatabase"), QFileInfo(path).absolutePath());
+    // A refusal is shown through the console's message.
+    const Result<LegacyImportReport> report = console_.Library().ImportLegacy(path);
+    if (report) ShowMessage(this, LegacyReportText(report.value()), MainTexts::tr("IMPORT"));
+}
+
 void MainWindow::BuildPanels() {
     sidePanel_ = new SidePanel(canvas_);
     connect(sidePanel_, &SidePanel::deviceSettingRequested, this, [this] { ShowPage(page_, shownOutput_, kDeviceOverlay); });
     connect(sidePanel_, &SidePanel::aboutRequested, this, &MainWindow::aboutRequested);
     connect(sidePanel_, &SidePanel::languageRequested, this, &MainWindow::languageRequested);
     sidePanel_->SetNameEncodingMark(console_.CurrentNameEncoding());
+    connect(sidePanel_, &SidePanel::importLegacyRequested, this, &MainWindow::AskLegacyDatabase);
     connect(sidePanel_, &SidePanel::nameEncodingRequested, this, [this](NameEncoding encoding) {
         console_.SetNameEncoding(encoding);
         settings_.SetNames(encoding);
