@@ -31,6 +31,7 @@
 #include "ui/controls/text_entry.h"
 #include "ui/controls/value_label.h"
 #include "ui/main/device_panel.h"
+#include "ui/main/firmware_sources.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_layout.h"
 #include "ui/editors/editor_host.h"
@@ -655,6 +656,79 @@ TEST_F(MainWindowTest, LocalUpdateAsksWhenTheVersionIsUnreadAndShowsItsProgress)
     EXPECT_EQ(panel->UpdateProgress()->value(), panel->UpdateProgress()->maximum());
     EXPECT_EQ(panel->OtherVersionLabel()->Text(), QString::fromUtf8("Local version：1.1"));
     EXPECT_EQ(settings.HostIp(), QString::fromLatin1(kDefaultDeviceAddress)) << "typed, not stored";
+}
+
+// Without the images under their fixed names, LOCAL asks for each in turn, starting in the
+// folder it was last given, and loads what was picked.
+TEST_F(MainWindowTest, LocalAsksForImagesItCannotFindAndLoadsThePickedOnes) {
+    Show();
+    ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+    const QString picked = QDir(dataDir.path()).filePath("picked");
+    ASSERT_TRUE(QDir().mkpath(picked));
+    const QByteArray controller(1500, '\x11');
+    const QByteArray dsp(700, '\x22');
+    for (const auto& [name, bytes] : {std::pair{"ctl.bin", controller}, std::pair{"dsp.bin", dsp}}) {
+        QFile image(QDir(picked).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(bytes);
+    }
+    FirmwareTiming fast;
+    fast.versionSettleMs = 0;
+    fast.drainPauseMs = 5;
+    fast.startQuietMs = 20;
+    fast.endQuietMs = 20;
+    fast.betweenImagesMs = 0;
+    console.Maintenance().SetTiming(fast);
+    ASSERT_FALSE(console.Maintenance().ShippedImagesFound());
+
+    Click(window.OnlineLamp());
+    DevicePanel* panel = window.Devices();
+    panel->AddressBox()->setText(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    Click(panel->TabButton(DevicePanel::Tab::Help));
+    Click(panel->LocalButton());
+    for (const char* file : {"ctl.bin", "dsp.bin"}) {
+        QFileDialog* dialog = panel->Sources()->ImageDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->windowTitle().contains(file == std::string("ctl.bin") ? "Rarevuv-Eraro12.bin" : "12KDSP-21489.bin"));
+        EXPECT_FALSE(console.Maintenance().Busy()) << "nothing starts before both are chosen";
+        // As the dialog's OK does with a file chosen (its own file checks are Qt's).
+        emit dialog->fileSelected(QDir(picked).filePath(file));
+        dialog->close();
+        Pump(20);
+    }
+    EXPECT_TRUE(console.Maintenance().Busy());
+    const QString said = TakeMessage(15000);
+    EXPECT_EQ(said, "Update successfully.") << (OpenBox("questionBox") ? "a question is open" : "");
+    ASSERT_EQ(mixer.Firmware().Images().size(), 2u);
+    EXPECT_EQ(mixer.Firmware().Images()[0].target, 1);
+    EXPECT_EQ(mixer.Firmware().Images()[0].bytes.size(), static_cast<size_t>(controller.size()));
+    EXPECT_EQ(mixer.Firmware().Images()[1].target, 0);
+    EXPECT_EQ(settings.Folder("firmwareImages"), picked);
+}
+
+TEST_F(MainWindowTest, TheUpdateAddressIsTypedOnTheHelpPageAndKept) {
+    Show();
+    Click(window.OnlineLamp());
+    DevicePanel* panel = window.Devices();
+    Click(panel->TabButton(DevicePanel::Tab::Help));
+    TextEntry* box = panel->Sources()->AddressBox();
+    ASSERT_TRUE(box->isVisible());
+    box->setText("ftp://veldar.example/fw");
+    Click(panel->Sources()->AddressOk());
+    EXPECT_TRUE(TakeMessage().contains("http:// or https://"));
+    EXPECT_TRUE(settings.UpdateAddress().isEmpty());
+    EXPECT_TRUE(box->text().isEmpty()) << "the box shows the address in use";
+
+    const QString page = "https://veldar.example/cn/index.php?c=article&id=344";
+    box->setText(page);
+    Click(panel->Sources()->AddressOk());
+    EXPECT_EQ(settings.UpdateAddress(), page);
+    EXPECT_EQ(console.Maintenance().UpdateAddress(), page);
+    // The next start takes it from the profile.
+    Console next(Options());
+    FirmwareSources sources(next, settings);
+    EXPECT_EQ(next.Maintenance().UpdateAddress(), page);
+    EXPECT_EQ(sources.AddressBox()->text(), page);
 }
 
 TEST_F(MainWindowTest, ResetFromTheHelpPageRestoresDefaultsAndSaysSo) {

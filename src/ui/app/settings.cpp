@@ -30,6 +30,15 @@ Language Settings::Lang() const {
                                                                            : Language::English;
 }
 
+QString Settings::UpdateAddress() const {
+    return settings_->value(QStringLiteral("console/updateAddress")).toString();
+}
+
+void Settings::SetUpdateAddress(const QString& address) {
+    settings_->setValue(QStringLiteral("console/updateAddress"), address);
+    settings_->sync();
+}
+
 QString Settings::Folder(const QString& purpose) const {
     const QString saved = settings_->value(QStringLiteral("folders/") + purpose).toString();
     return !saved.isEmpty() && QDir(saved).exists() ? saved : QDir::homePath();

@@ -26,6 +26,9 @@ public:
     // How strip names are stored in scene files; GBK when unset or unknown.
     NameEncoding Names() const;
     void SetNames(NameEncoding encoding);
+    // The announcement page UPDATE reads; empty when none was given.
+    QString UpdateAddress() const;
+    void SetUpdateAddress(const QString& address);
     // The folder a file dialog for `purpose` last opened in; the home folder at first.
     QString Folder(const QString& purpose) const;
     void SetFolder(const QString& purpose, const QString& folder);

@@ -19,6 +19,7 @@ class Console;
 
 namespace veldar::ui {
 
+class FirmwareSources;
 class Settings;
 class SkinButton;
 class TextEntry;
@@ -65,6 +66,7 @@ public:
     SkinButton* UpdateButton() const { return update_; }
     SkinButton* ResetButton() const { return reset_; }
     QProgressBar* UpdateProgress() const { return updateProgress_; }
+    FirmwareSources* Sources() const { return firmwareSources_; }
 
 signals:
     // CONNECT was pressed: the window goes back to its first page.
@@ -128,6 +130,7 @@ private:
     SkinButton* update_ = nullptr;
     SkinButton* reset_ = nullptr;
     QProgressBar* updateProgress_ = nullptr;
+    FirmwareSources* firmwareSources_ = nullptr;
 };
 
 }  // namespace veldar::ui
