@@ -176,7 +176,7 @@ Status LibraryActions::RenameScene(const QString& buttonText, const QString& new
 }
 
 Result<LegacyImportReport> LibraryActions::ImportLegacy(const QString& mdbPath) {
-    Result<LegacyImportReport> report = Reported(ImportLegacyDatabase(db_, mdbPath));
+    Result<LegacyImportReport> report = Reported(ImportLegacyDatabase(db_, mdbPath, nameEncoding_));
     if (report && report.value().imported.size() + report.value().renamed.size() > 0) {
         for (PresetFamily family : kPresetFamilies) emit presetListChanged(family);
         emit scenesChanged();

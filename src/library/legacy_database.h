@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/library_result.h"
+#include "library/name_encoding.h"
 #include "library/preset_database.h"
 
 namespace veldar {
@@ -28,11 +29,15 @@ public:
 // Reads an Access (.mdb) file with mdbtools. A file that is not one is refused with a message.
 class AccessFileReader : public LegacyDatabaseReader {
 public:
-    explicit AccessFileReader(QString path) : path_(std::move(path)) {}
+    // Access 97 (Jet 3) files hold text in the writer's code page: `jet3Text` names it (Jet 4
+    // files are Unicode). MDB_JET3_CHARSET in the environment, when set, wins.
+    explicit AccessFileReader(QString path, NameEncoding jet3Text = kDefaultNameEncoding)
+        : path_(std::move(path)), jet3Text_(jet3Text) {}
     [[nodiscard]] Result<std::vector<LegacyTable>> ReadTables() override;
 
 private:
     QString path_;
+    NameEncoding jet3Text_;
 };
 
 // What an import did, one line per row: "REV 3 Vocal: ...".
@@ -57,7 +62,7 @@ struct LegacyImportReport {
 QString LegacyReportText(const LegacyImportReport& report);
 
 // Reads the file and imports it.
-[[nodiscard]] Result<LegacyImportReport> ImportLegacyDatabase(PresetDatabase& db,
-                                                              const QString& mdbPath);
+[[nodiscard]] Result<LegacyImportReport> ImportLegacyDatabase(
+    PresetDatabase& db, const QString& mdbPath, NameEncoding jet3Text = kDefaultNameEncoding);
 
 }  // namespace veldar

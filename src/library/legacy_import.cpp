@@ -292,8 +292,9 @@ QString LegacyReportText(const LegacyImportReport& report) {
     return text;
 }
 
-Result<LegacyImportReport> ImportLegacyDatabase(PresetDatabase& db, const QString& mdbPath) {
-    AccessFileReader reader(mdbPath);
+Result<LegacyImportReport> ImportLegacyDatabase(PresetDatabase& db, const QString& mdbPath,
+                                                NameEncoding jet3Text) {
+    AccessFileReader reader(mdbPath, jet3Text);
     Result<std::vector<LegacyTable>> tables = reader.ReadTables();
     if (!tables) return Failure(tables.error());
     return ImportLegacyTables(db, tables.value(), QFileInfo(mdbPath).absolutePath());

@@ -46,8 +46,17 @@ Result<std::vector<LegacyTable>> AccessFileReader::ReadTables() {
         if (signature != "Standard Jet DB" && signature != "Standard ACE DB")
             return Failure(NotAccess(path_));
     }
+    // mdbtools reads the Jet 3 code page from the environment when it opens a file.
+    const char* const kCharsetVariable = "MDB_JET3_CHARSET";
+    const bool charsetGiven = qEnvironmentVariableIsSet(kCharsetVariable);
+    if (!charsetGiven) {
+        qputenv(kCharsetVariable, jet3Text_ == NameEncoding::Gbk    ? "GBK"
+                                  : jet3Text_ == NameEncoding::Utf8 ? "UTF-8"
+                                                                    : "CP1252");
+    }
     std::unique_ptr<MdbHandle, HandleCloser> mdb(
         mdb_open(QFile::encodeName(path_).constData(), MDB_NOFLAGS));
+    if (!charsetGiven) qunsetenv(kCharsetVariable);
     if (!mdb) return Failure(NotAccess(path_));
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) return Failure(NotAccess(path_));
 
