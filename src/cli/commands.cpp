@@ -861,6 +861,11 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
         err << "veldarctl: --name-encoding takes gbk, utf-8 or cp1252: " << encodingKey << Qt::endl;
         return kUsage;
     }
+    if (!NameEncodingAvailable(*encoding)) {
+        err << "veldarctl: this build of Qt cannot convert " << NameEncodingLabel(*encoding)
+            << "; use --name-encoding utf-8" << Qt::endl;
+        return kUsage;
+    }
     options.nameEncoding = *encoding;
 
     Session session(options, out, err);

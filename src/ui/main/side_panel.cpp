@@ -41,6 +41,8 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
         QAction* action = encodingMenu_->addAction(NameEncodingLabel(encoding), this,
                                                    [this, encoding] { emit nameEncodingRequested(encoding); });
         action->setCheckable(true);
+        // Qt without ICU converts UTF-8 only.
+        action->setEnabled(NameEncodingAvailable(encoding));
         action->setObjectName(QStringLiteral("nameEncoding-") + NameEncodingKey(encoding));
         encodings->addAction(action);
         encodingActions_[i] = action;
