@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools linguist-qt6 qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev
-  xvfb xauth fonts-wqy-microhei imagemagick mdbtools
+  xvfb xauth fonts-wqy-microhei imagemagick mdbtools mdbtools-dev pkg-config
   dpkg-dev file help2man desktop-file-utils appstream man-db
 )
 

@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -130,7 +131,8 @@ std::optional<PresetFamily> ParseFamily(const QString& text) {
 // an option wherever it stands.
 QStringList OptionsFirst(const QStringList& arguments) {
     static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir",  "--lang",
-                                            "--subnet", "--seconds",    "--update-url", "--safe"};
+                                            "--subnet", "--seconds",    "--update-url", "--safe",
+                                            "--name-encoding"};
     static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
     QStringList options{arguments.value(0)};
     QStringList words;
@@ -159,6 +161,10 @@ struct Options {
     QCommandLineOption subnet{"subnet", "Subnet to search (discover).", "A.B.C.D/NN"};
     QCommandLineOption seconds{"seconds", "How long to listen (discover, meters).", "S"};
     QCommandLineOption updateUrl{"update-url", "Announcement page (update-check).", "URL"};
+    QCommandLineOption nameEncoding{"name-encoding",
+                                    "Encoding of strip names in scene files (default: the desktop's "
+                                    "setting, else gbk).",
+                                    "gbk|utf-8|cp1252"};
     QCommandLineOption yes{"yes",
                            "Go on loading firmware when the mixer's version cannot be read."};
     QCommandLineOption dryRun{"dry-run", "show import: list what would change and send nothing."};
@@ -613,7 +619,7 @@ int Scene(const Invocation& inv) {
         return kFailed;
     }
     static const std::map<QString, qsizetype> kVerbs = {
-        {"list", 2}, {"save", 2}, {"recall", 3}, {"rename", 4}, {"delete", 3}};
+        {"list", 2}, {"save", 2}, {"recall", 3}, {"rename", 4}, {"delete", 3}, {"show", 3}};
     const QStringList& args = inv.args;
     const QString verb = args.value(1);
     if (args.size() != Arity(kVerbs, verb)) return inv.UsageError();
@@ -631,6 +637,25 @@ int Scene(const Invocation& inv) {
 
     LibraryActions& library = console.Library();
     if (verb == "list") return PrintRows(inv, library.SceneButtons());
+    if (verb == "show") {
+        // The file over a fresh state, as a dump prints it; nothing is recalled or sent.
+        if (!HasRow(inv, library.SceneButtons(), *id)) return kFailed;
+        MixerState shown;
+        ResetMixerState(shown, console.CurrentLanguage());
+        SceneFileReport file;
+        const Result<bool> read = RecallScene(console.Database(), QString::number(*id) + u':',
+                                              shown, &file, console.CurrentNameEncoding());
+        if (!read) {
+            inv.err << read.error() << Qt::endl;
+            return kFailed;
+        }
+        if (file.bytes < static_cast<qint64>(kSceneImageSize)) {
+            inv.err << "veldarctl: the scene file holds " << file.bytes << " of " << kSceneImageSize
+                    << " bytes; the rest shows the defaults" << Qt::endl;
+        }
+        inv.out << QJsonDocument(StateToJson(shown)).toJson(QJsonDocument::Indented);
+        return kOk;
+    }
     const bool live = inv.hasDevice && (verb == "save" || verb == "recall");
     return RunLibraryAction(inv, live, [&] {
         if (verb == "save") {
@@ -654,6 +679,23 @@ int Scene(const Invocation& inv) {
         if (done && verb == "recall" && live && inv.Verifying()) return static_cast<ExitCode>(inv.Verify());
         return done ? kOk : kFailed;
     });
+}
+
+// The Windows console's Access file into this console's database, in one go.
+int ImportLegacy(const Invocation& inv) {
+    if (inv.args.size() != 2) return inv.UsageError();
+    Console& console = inv.console();
+    if (!console.DatabaseError().isEmpty()) {
+        inv.err << console.DatabaseError() << Qt::endl;
+        return kFailed;
+    }
+    // A refusal reaches stderr through the console's message.
+    const Result<LegacyImportReport> report = console.Library().ImportLegacy(inv.args[1]);
+    if (!report) return kFailed;
+    // Names from the file may hold control characters: each line printed as a line.
+    for (const QString& line : LegacyReportText(report.value()).split(u'\n'))
+        inv.out << Printable(line) << Qt::endl;
+    return kOk;
 }
 
 int Preset(const Invocation& inv) {
@@ -936,7 +978,7 @@ int Diff(const Invocation& inv) {
 int Fields(const Invocation&) { return kOk; }
 
 // In the order the help lists them.
-constexpr std::array<Command, 18> kCommands = {{
+constexpr std::array<Command, 19> kCommands = {{
     {"clear-mute", "clear-mute", "Unmute every strip.", ClearMute},
     {"clear-solo", "clear-solo", "Clear every solo.", ClearSolo},
     {"diff", "diff A B [--json]",
@@ -950,6 +992,10 @@ constexpr std::array<Command, 18> kCommands = {{
     {"firmware", "firmware [DSP_IMAGE CONTROLLER_IMAGE]",
      "Load firmware into the mixer: the shipped images, or the two files given.", Firmware},
     {"get", "get PATH", "Print one value, e.g. inputs.2.volume (raw device steps).", Get},
+    {"import-legacy", "import-legacy PATH.mdb",
+     "Bring the presets and scenes of the Windows console's Access file into this console's "
+     "database; scene files beside it are copied. Prints what came in and what was skipped.",
+     ImportLegacy},
     {"meters", "meters [--seconds S]", "Print one JSON line per meter report.", Meters},
     {"mute-group", "mute-group N on|off",
      "Engage or release mute group N (1-4) as set up in the console.", MuteGroup},
@@ -962,8 +1008,9 @@ constexpr std::array<Command, 18> kCommands = {{
     {"push", "push", "Send the whole state to the mixer.", Push},
     {"reset", "reset",
      "Put the mixer's settings back to their defaults (and push them when connected).", Reset},
-    {"scene", "scene list | save | recall ID [--safe SEL]... | rename ID NAME | delete ID",
-     "Whole-mixer scenes. With --device, save and recall work on the live mixer.\n"
+    {"scene", "scene list | save | recall ID [--safe SEL]... | rename ID NAME | delete ID | show ID",
+     "Whole-mixer scenes. With --device, save and recall work on the live mixer. show prints a "
+     "scene file as dump does, without recalling it.\n"
      "--safe SEL keeps strips or blocks out of the recall: SEL is inputs.N or outputs.N with the "
      "field paths' 0-based N (inputs.2 is CH 3), a range A-B or *, then optionally a block kind "
      "(fader, eq, dynamics, sends, effects, limiter, geq, name).\n"
@@ -1002,7 +1049,7 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
     const Options o;
     parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
-                       o.seconds, o.updateUrl, o.yes, o.verify, o.dryRun, o.json, o.safe});
+                       o.seconds, o.updateUrl, o.nameEncoding, o.yes, o.verify, o.dryRun, o.json, o.safe});
     parser.addPositionalArgument(
         "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 
@@ -1070,6 +1117,27 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
         return kUsage;
     }
     options.deviceAddress = parser.value(o.device);
+    // The desktop's choice, kept in its profile beside the data (or in the config folder).
+    const QString configDir = parser.isSet(o.dataDir)
+                                  ? parser.value(o.dataDir)
+                                  : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString encodingKey =
+        parser.isSet(o.nameEncoding)
+            ? parser.value(o.nameEncoding)
+            : QSettings(QDir(configDir).filePath(QStringLiteral("veldar.ini")), QSettings::IniFormat)
+                  .value(QLatin1String(kNameEncodingSettingKey), NameEncodingKey(kDefaultNameEncoding))
+                  .toString();
+    const auto encoding = ParseNameEncoding(encodingKey);
+    if (!encoding || (parser.isSet(o.nameEncoding) && encodingKey.trimmed() != encodingKey)) {
+        err << "veldarctl: --name-encoding takes gbk, utf-8 or cp1252: " << encodingKey << Qt::endl;
+        return kUsage;
+    }
+    if (!NameEncodingAvailable(*encoding)) {
+        err << "veldarctl: this build of Qt cannot convert " << NameEncodingLabel(*encoding)
+            << "; use --name-encoding utf-8" << Qt::endl;
+        return kUsage;
+    }
+    options.nameEncoding = *encoding;
 
     Session session(options, out, err);
     const Invocation invocation{*command, args, parser, o, hasDevice, session, out, err};

@@ -64,6 +64,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
     }
     library_ = std::make_unique<LibraryActions>(state_, *link_, *db_, clock_, this);
     library_->SetRecallSafes(&safes_);
+    library_->SetNameEncoding(options.nameEncoding);
     connect(library_.get(), &LibraryActions::failed, this,
             [this](const QString& text) { emit message(text, QString()); });
     connect(library_.get(), &LibraryActions::notice, this,
@@ -469,6 +470,14 @@ void Console::ClearHistory(const QString& why) {
     pending_ = false;
     if (hadSteps) changes_.Note(why);
     emit historyChanged();
+}
+
+NameEncoding Console::CurrentNameEncoding() const {
+    return library_->CurrentNameEncoding();
+}
+
+void Console::SetNameEncoding(NameEncoding encoding) {
+    library_->SetNameEncoding(encoding);
 }
 
 }  // namespace veldar

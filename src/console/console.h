@@ -35,6 +35,7 @@
 #include "link/device_link.h"
 #include "link/discovery.h"
 #include "library/library_result.h"
+#include "library/name_encoding.h"
 #include "model/groups.h"
 #include "model/mixer_state.h"
 
@@ -51,6 +52,7 @@ struct ConsoleOptions {
     quint16 localPort = kDefaultDevicePort;  // 0 = any
     QString deviceAddress;                   // "host" or "host:port"; empty keeps the default
     Clock* clock = nullptr;                  // null: the steady clock
+    NameEncoding nameEncoding = kDefaultNameEncoding;  // strip names in scene files
 };
 
 struct Readout {
@@ -88,6 +90,9 @@ public:
     // Relabels the default strip names too, as a reset in that language would.
     void SetLanguage(Language language);
     const QString& DataDir() const { return dataDir_; }
+    // How strip names are written into and read from scene files; typed names must fit it.
+    NameEncoding CurrentNameEncoding() const;
+    void SetNameEncoding(NameEncoding encoding);
 
     // Connection (the DEVICE SETTING page).
     bool SetDeviceAddress(const QString& text) { return link_->SetDeviceAddress(text); }

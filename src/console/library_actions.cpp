@@ -132,7 +132,7 @@ Result<QStringList> LibraryActions::SceneButtons() {
 }
 
 Status LibraryActions::SaveScene(const QString& name) {
-    Result<std::optional<LibraryRow>> saved = Reported(veldar::SaveScene(db_, state_));
+    Result<std::optional<LibraryRow>> saved = Reported(veldar::SaveScene(db_, state_, nameEncoding_));
     if (!saved) return Failure(saved.error());
     if (!saved.value()) return {};
     const LibraryRow& row = *saved.value();
@@ -150,7 +150,7 @@ Status LibraryActions::RecallScene(const QString& buttonText) {
     // or pushed: a damaged or foreign file must not send a fader to 255.
     MixerState loaded = state_;
     SceneFileReport file;
-    Result<bool> found = Reported(veldar::RecallScene(db_, buttonText, loaded, &file));
+    Result<bool> found = Reported(veldar::RecallScene(db_, buttonText, loaded, &file, nameEncoding_));
     if (!found) return Failure(found.error());
     if (!found.value()) return {};
     emit aboutToRecall();
@@ -185,6 +185,15 @@ Status LibraryActions::RenameScene(const QString& buttonText, const QString& new
     Status renamed = Reported(veldar::RenameScene(db_, buttonText, newName));
     if (renamed && ParseRowText(buttonText)) emit scenesChanged();
     return renamed;
+}
+
+Result<LegacyImportReport> LibraryActions::ImportLegacy(const QString& mdbPath) {
+    Result<LegacyImportReport> report = Reported(ImportLegacyDatabase(db_, mdbPath, nameEncoding_));
+    if (report && report.value().imported.size() + report.value().renamed.size() > 0) {
+        for (PresetFamily family : kPresetFamilies) emit presetListChanged(family);
+        emit scenesChanged();
+    }
+    return report;
 }
 
 Status LibraryActions::DeleteScene(const QString& buttonText) {

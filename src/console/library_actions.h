@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "library/library_result.h"
+#include "library/legacy_database.h"
+#include "library/name_encoding.h"
 #include "library/preset_database.h"
 #include "library/preset_text.h"
 #include "link/clock.h"
@@ -39,6 +41,10 @@ public:
     Status RenamePreset(PresetFamily family, const QString& rowText, const QString& newName);
     Status DeletePreset(PresetFamily family, const QString& rowText);
 
+    // The encoding of names in scene files.
+    NameEncoding CurrentNameEncoding() const { return nameEncoding_; }
+    void SetNameEncoding(NameEncoding encoding) { nameEncoding_ = encoding; }
+
     Result<QStringList> SceneButtons();
     // Saves the state as the next scene; a non-empty `name` replaces the default SAVE<ID>.
     Status SaveScene(const QString& name = QString());
@@ -48,6 +54,10 @@ public:
     void SetRecallSafes(const RecallSafes* safes) { safes_ = safes; }
     Status RenameScene(const QString& buttonText, const QString& newName);
     Status DeleteScene(const QString& buttonText);
+
+    // Brings in the presets and scenes of the Windows console's Access file; the lists and
+    // buttons are rebuilt when anything came in.
+    Result<LegacyImportReport> ImportLegacy(const QString& mdbPath);
 
 signals:
     // A recall is about to change the state (the console closes the step before it).
@@ -79,6 +89,7 @@ private:
     PresetDatabase& db_;
     const Clock* clock_;
     const RecallSafes* safes_ = nullptr;
+    NameEncoding nameEncoding_ = kDefaultNameEncoding;
 };
 
 }  // namespace veldar

@@ -48,10 +48,48 @@ void MaintenanceActions::SetBusy(bool busy) {
     emit busyChanged(busy);
 }
 
+bool MaintenanceActions::ShippedImagesFound() const {
+    return QFileInfo(ImagePath(QString::fromLatin1(kFirstImageName))).isFile() &&
+           QFileInfo(ImagePath(QString::fromLatin1(kSecondImageName))).isFile();
+}
+
+bool MaintenanceActions::SetUpdateAddress(const QString& text) {
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        announcementUrl_ = QUrl();
+        return true;
+    }
+    const QUrl url(typed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        emit notice(tr("The update address must be an http:// or https:// address: %1").arg(typed),
+                    QString());
+        return false;
+    }
+    announcementUrl_ = url;
+    return true;
+}
+
 void MaintenanceActions::StartLocalUpdate(const QString& typedAddress) {
+    StartLocalUpdate(typedAddress, QString(), QString());
+}
+
+void MaintenanceActions::StartLocalUpdate(const QString& typedAddress, const QString& first,
+                                          const QString& second) {
     if (busy_) {
         emit notice(MaintenanceText(MaintenanceMessage::UpdateBusy, language_), QString());
         return;
+    }
+    chosenImages_.clear();
+    if (!first.isEmpty() || !second.isEmpty()) {
+        for (const QString& path : {first, second}) {
+            if (!QFileInfo(path).isFile()) {
+                emit notice(tr("No firmware image at %1.").arg(QDir::toNativeSeparators(path)), QString());
+                return;
+            }
+        }
+        chosenImages_ = {first, second};
     }
     flow_ = Flow::Local;
     PrepareUpdateLink(typedAddress);
@@ -157,8 +195,11 @@ void MaintenanceActions::ShowVersions(const QString& otherLabel) {
 
 void MaintenanceActions::LoadShippedImages() {
     ShowVersions(LocalVersionLabel(kLocalVersionText, language_));
-    session_->Transfer({{ImagePath(QString::fromLatin1(kFirstImageName)), kFirstImageTarget},
-                        {ImagePath(QString::fromLatin1(kSecondImageName)), kSecondImageTarget}},
+    const bool chosen = chosenImages_.size() == 2;
+    session_->Transfer({{chosen ? chosenImages_[0] : ImagePath(QString::fromLatin1(kFirstImageName)),
+                         kFirstImageTarget},
+                        {chosen ? chosenImages_[1] : ImagePath(QString::fromLatin1(kSecondImageName)),
+                         kSecondImageTarget}},
                        0);
 }
 

@@ -38,6 +38,10 @@ public:
     void SetDownloadFolder(const QString& folder) { downloadFolder_ = folder; }
     // The announcement page; without one UPDATE only says that the address is not set.
     void SetAnnouncementUrl(const QUrl& url) { announcementUrl_ = url; }
+    // The announcement page as typed: an http or https address, or empty for none. Anything
+    // else is refused with a notice and keeps the address there was.
+    bool SetUpdateAddress(const QString& text);
+    QString UpdateAddress() const { return announcementUrl_.toString(); }
     // Local port of the update socket (the device port; 0 picks any).
     void SetUpdatePort(quint16 port) { updatePort_ = port; }
     void SetTiming(const FirmwareTiming& timing) { timing_ = timing; }
@@ -46,10 +50,16 @@ public:
     bool Busy() const { return busy_; }
     // Where the shipped image of that name is looked for now.
     QString ImagePath(const QString& name) const;
+    // Whether both shipped images are in one of the image folders under their fixed names.
+    bool ShippedImagesFound() const;
 
     // The buttons. `typedAddress` is the device address box as typed ("host" or
     // "host:port"); empty keeps the link's address.
     void StartLocalUpdate(const QString& typedAddress = QString());
+    // LOCAL with images chosen by the operator: `first` goes where "Rarevuv-Eraro12.bin" goes
+    // (target 1), `second` where "12KDSP-21489.bin" goes (target 0). A file that is not there
+    // is refused with a notice before anything starts.
+    void StartLocalUpdate(const QString& typedAddress, const QString& first, const QString& second);
     void StartRemoteUpdate(const QString& typedAddress = QString());
     void ResetDevice();
     // The answer to confirmationNeeded(): go on loading, or end the update.
@@ -95,6 +105,7 @@ private:
     QStringList imageFolders_;
     QString downloadFolder_;
     QUrl announcementUrl_;
+    QStringList chosenImages_;  // LOCAL's images when the operator picked them
     quint16 updatePort_ = kDefaultDevicePort;
     FirmwareTiming timing_;
     WebFetcher web_;

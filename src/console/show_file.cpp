@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -120,18 +121,16 @@ void PutReserved(SceneImage& image, const QByteArray& reserved) {
     }
 }
 
-// A name whose bytes the text alone gives back: valid UTF-8, zeros after its end.
-bool NameRoundTrips(const FixedName& name) {
-    const std::string text = NameText(name);
-    const QByteArray utf8 = QByteArray::fromStdString(text);
-    if (QString::fromUtf8(utf8).toUtf8() != utf8) return false;
-    FixedName again{};
-    SetNameText(again, text);
-    return again == name;
+// Where a strip's 16 name bytes sit in a scene image.
+std::size_t NameOffset(bool input, int index) {
+    return input ? kInputRecordOffset + static_cast<std::size_t>(index) * kInputRecordSize + 488
+                 : kOutputRecordOffset + static_cast<std::size_t>(index) * kOutputRecordSize + 812;
 }
 
-QString NameHex(const FixedName& name) {
-    return QString::fromLatin1(QByteArray(name.data(), kStripNameBytes).toHex());
+NameField NameFieldAt(const SceneImage& image, std::size_t at) {
+    NameField field{};
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(at), kStripNameBytes, field.begin());
+    return field;
 }
 
 bool IsHex(const QString& text) {
@@ -151,15 +150,19 @@ QJsonObject Build(const MixerState& state, const SceneImage& image, const QStrin
         parts[leaf] += QLatin1String(shown->suffix);
         InsertAtPath(fields, parts.join(u'.'), ShownValue(*shown, *f.value));
     }
-    for (int i = 0; i < kInputStripCount; ++i) {
-        const FixedName& name = state.inputs[static_cast<std::size_t>(i)].stripName;
-        if (!NameRoundTrips(name))
-            InsertAtPath(fields, QStringLiteral("inputs.%1.stripNameHex").arg(i), NameHex(name));
-    }
-    for (int o = 0; o < kOutputStripCount; ++o) {
-        const FixedName& name = state.outputs[static_cast<std::size_t>(o)].stripName;
-        if (!NameRoundTrips(name))
-            InsertAtPath(fields, QStringLiteral("outputs.%1.stripNameHex").arg(o), NameHex(name));
+    // The file's own name bytes where the text would not give them back (another encoding,
+    // bytes after the end).
+    const SceneImage fromText = WriteSceneImage(state);
+    for (const auto& [top, count, input] : {std::tuple{"inputs", kInputStripCount, true},
+                                            std::tuple{"outputs", kOutputStripCount, false}}) {
+        for (int i = 0; i < count; ++i) {
+            const std::size_t at = NameOffset(input, i);
+            const NameField bytes = NameFieldAt(image, at);
+            if (bytes != NameFieldAt(fromText, at)) {
+                InsertAtPath(fields, QStringLiteral("%1.%2.stripNameHex").arg(QLatin1String(top)).arg(i),
+                             QString::fromLatin1(QByteArray(bytes.data(), kStripNameBytes).toHex()));
+            }
+        }
     }
     QJsonObject show = fields;
     show.insert("schema", kShowSchemaVersion);
@@ -198,9 +201,11 @@ public:
                 Problem(path, QCoreApplication::translate("ShowFile", "must be an object"));
                 continue;
             }
-            Strip(path, strips[i].toObject(), top == QLatin1String("inputs")
-                                                  ? load_.state.inputs[static_cast<std::size_t>(i)].stripName
-                                                  : load_.state.outputs[static_cast<std::size_t>(i)].stripName);
+            const bool input = top == QLatin1String("inputs");
+            Strip(path, strips[i].toObject(),
+                  input ? load_.state.inputs[static_cast<std::size_t>(i)].stripName
+                        : load_.state.outputs[static_cast<std::size_t>(i)].stripName,
+                  NameOffset(input, i));
         }
     }
 
@@ -224,7 +229,7 @@ private:
         double value;
     };
 
-    void Strip(const QString& path, const QJsonObject& strip, FixedName& name) {
+    void Strip(const QString& path, const QJsonObject& strip, FixedName& name, std::size_t offset) {
         const QJsonValue text = strip.value("stripName");
         const QJsonValue hex = strip.value("stripNameHex");
         for (auto it = strip.begin(); it != strip.end(); ++it) {
@@ -238,13 +243,19 @@ private:
                 return;
             }
             const QByteArray bytes = QByteArray::fromHex(hex.toString().toLatin1());
-            FixedName exact{};
+            NameField exact{};
             std::copy(bytes.begin(), bytes.end(), exact.begin());
-            if (!text.isUndefined() && text != QString::fromStdString(NameText(exact))) {
+            // The state holds the text as a scene file of this encoding reads it.
+            SceneImage probe{};
+            std::copy(exact.begin(), exact.end(), probe.begin() + static_cast<std::ptrdiff_t>(NameOffset(true, 0)));
+            MixerState read{};
+            ReadSceneImage(probe, read);
+            if (!text.isUndefined() && text != QString::fromStdString(NameText(read.inputs[0].stripName))) {
                 Problem(path + QStringLiteral(".stripName"), QCoreApplication::translate("ShowFile", "does not match stripNameHex"));
                 return;
             }
-            name = exact;
+            name = read.inputs[0].stripName;
+            load_.exactNames.push_back({offset, exact});
             return;
         }
         if (text.isUndefined()) return;
@@ -383,6 +394,9 @@ ShowLoad ReadShow(const QJsonObject& show, const MixerState& base, ShowRanges ra
     }
     if (!load.ok()) return load;
     load.image = WriteSceneImage(load.state);
+    for (const auto& [at, bytes] : load.exactNames) {
+        std::copy(bytes.begin(), bytes.end(), load.image.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     if (!reserved.isEmpty()) {
         PutReserved(load.image, reserved);
         // The strips' reserved words and the image's spare areas follow the file; the live

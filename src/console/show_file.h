@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <vector>
 #include <optional>
 #include <span>
 
@@ -34,6 +35,8 @@ struct ShowLoad {
     MixerState state;    // base with the file's fields; the base's link is kept
     SceneImage image{};  // the scene image the file describes
     QStringList problems;  // "PATH: what is wrong"; when not empty, state and image are unusable
+    // Name fields given as bytes (stripNameHex): their offset in the image and the bytes.
+    std::vector<std::pair<std::size_t, NameField>> exactNames;
     bool ok() const { return problems.isEmpty(); }
 };
 

@@ -132,7 +132,13 @@ bool StripActions::SelectSource(int input, int row) {
 bool StripActions::RenameStrip(int strip, const QString& name) {
     const auto ref = StripOfReadout(strip);
     VELDAR_CHECK(ref.has_value(), "RenameStrip") { return false; }
-    const std::string text = name.toStdString();
+    // The name must fit a scene file in the chosen encoding.
+    const Result<QString> typed = TypedName(name, console_.CurrentNameEncoding());
+    if (!typed) {
+        console_.ShowMessage(typed.error());
+        return false;
+    }
+    const std::string text = typed.value().toStdString();
     SetNameText(ref->kind == StripKind::Input ? In(ref->index).stripName : Out(ref->index).stripName,
                 text);
     Changed(*ref);

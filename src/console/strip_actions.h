@@ -25,6 +25,8 @@ public:
     bool TogglePhantomPage(int n);
     // False (and the message) when another channel already takes that Dante input.
     bool SelectSource(int input, int row);
+    // Cut to what a scene file holds in the name encoding; a character it cannot hold is
+    // refused with a message and changes nothing.
     bool RenameStrip(int strip, const QString& name);
     // The pick-up list of an output (row 0-2: PRE FADER, POST FADER, PRE DSP).
     bool SelectPickup(int output, int row);

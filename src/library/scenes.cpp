@@ -30,8 +30,9 @@ Result<QStringList> FileNamesOf(PresetDatabase& db, qint64 id) {
     return paths;
 }
 
-Status WriteSceneFile(const QString& path, const MixerState& state) {
-    const SceneImage image = WriteSceneImage(state);
+Status WriteSceneFile(const QString& path, const MixerState& state, NameEncoding names) {
+    const NameCodec codec = SceneNameCodec(names);
+    const SceneImage image = WriteSceneImage(state, &codec);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(reinterpret_cast<const char*>(image.data()),
@@ -93,7 +94,8 @@ Result<QStringList> FillSceneButtons(PresetDatabase& db) {
     return buttons;
 }
 
-Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db, const MixerState& state) {
+Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db, const MixerState& state,
+                                            NameEncoding names) {
     std::optional<LibraryRow> row;
     QString path;
     bool fileWritten = false;
@@ -111,7 +113,7 @@ Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db, const MixerState
                        .arg(SceneTable(db)),
                    {id, row->name, QDir::toNativeSeparators(path)});
         if (!inserted) return Failure(inserted.error());
-        Status written = WriteSceneFile(path, state);
+        Status written = WriteSceneFile(path, state, names);
         if (!written) return written;
         fileWritten = true;
         return {};
@@ -125,7 +127,7 @@ Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db, const MixerState
 }
 
 Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText, MixerState& state,
-                         SceneFileReport* report) {
+                         SceneFileReport* report, NameEncoding names) {
     const std::optional<LibraryRow> row = ParseRowText(buttonText);
     if (!row) return false;
     Result<QStringList> paths = FileNamesOf(db, row->id);
@@ -158,10 +160,11 @@ Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText, MixerSta
         if (report) *report = {path, bytes.size()};
         images.push_back(std::move(bytes));
     }
+    const NameCodec codec = SceneNameCodec(names);
     for (const QByteArray& bytes : images) {
         ReadSceneImage(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
                                  static_cast<std::size_t>(bytes.size())),
-                       state);
+                       state, &codec);
     }
     return true;
 }

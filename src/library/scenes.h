@@ -9,6 +9,7 @@
 
 #include "library/library_result.h"
 #include "library/library_row.h"
+#include "library/name_encoding.h"
 #include "library/preset_database.h"
 #include "model/mixer_state.h"
 
@@ -23,8 +24,9 @@ inline constexpr int kMaxScenes = 32;
 // Saves the whole state as scene (largest ID + 1) named "SAVE<ID>". Nothing, and no error,
 // when that ID would be above 32 (a row with a larger ID already there counts as full). The file is written completely before the row is kept: a
 // failure at any point leaves the earlier scenes and the table as they were.
-[[nodiscard]] Result<std::optional<LibraryRow>> SaveScene(PresetDatabase& db,
-                                                          const MixerState& state);
+// Names go into the file in `names`.
+[[nodiscard]] Result<std::optional<LibraryRow>> SaveScene(
+    PresetDatabase& db, const MixerState& state, NameEncoding names = kDefaultNameEncoding);
 
 // What a recall found in the file.
 struct SceneFileReport {
@@ -42,8 +44,10 @@ QString SceneFileOf(const PresetDatabase& db, qint64 id, const QString& storedNa
 // replaces only the bytes it holds (files from older consoles rely on that) and the report
 // says how far it went. True when a scene was loaded; false when the text names none. A file
 // that cannot be read is an error and changes nothing.
+// Names are read in `names` (or as UTF-8, see DecodeName).
 [[nodiscard]] Result<bool> RecallScene(PresetDatabase& db, const QString& buttonText,
-                                       MixerState& state, SceneFileReport* report = nullptr);
+                                       MixerState& state, SceneFileReport* report = nullptr,
+                                       NameEncoding names = kDefaultNameEncoding);
 
 // The file keeps its name.
 [[nodiscard]] Status RenameScene(PresetDatabase& db, const QString& buttonText,

@@ -513,7 +513,8 @@ std::string GroupSetup::Name() const {
 bool GroupSetup::SetName(std::string_view text) {
     FixedName* name = NameOf(selected_);
     if (name == nullptr) return false;
-    SetNameText(*name, text);
+    // Group names stay in the console's own files: 15 bytes of UTF-8, as before.
+    SetNameText(*name, Utf8Prefix(text, kStripNameBytes - 1));
     return true;
 }
 

@@ -10,14 +10,19 @@ std::string NameText(const FixedName& name) {
     return std::string(name.begin(), end);
 }
 
-void SetNameText(FixedName& name, std::string_view text) {
-    name.fill('\0');
-    size_t n = std::min(text.size(), name.size() - 1);
+std::string_view Utf8Prefix(std::string_view text, size_t bytes) {
+    size_t n = std::min(text.size(), bytes);
     // Back off continuation bytes so a multi-byte character is never cut in half.
     if (n < text.size()) {
         while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     }
-    std::memcpy(name.data(), text.data(), n);
+    return text.substr(0, n);
+}
+
+void SetNameText(FixedName& name, std::string_view text) {
+    name.fill('\0');
+    const std::string_view kept = Utf8Prefix(text, name.size() - 1);
+    std::memcpy(name.data(), kept.data(), kept.size());
 }
 
 std::string DefaultInputName(int index, Language language) {

@@ -21,7 +21,8 @@ inline constexpr int kPeqBandCount = 5;
 inline constexpr int kGeqBandCount = 31;
 inline constexpr int kEffectParamCount = 11;
 inline constexpr int kPhantomChannels = 8;    // 48 V exists on channels 1-8 only
-inline constexpr int kStripNameBytes = 16;
+inline constexpr int kStripNameBytes = 16;   // a name's field in scene files, NUL included
+inline constexpr int kNameStoreBytes = 48;   // room for 15 bytes of a legacy encoding as UTF-8
 inline constexpr int kGroupCount = 4;
 
 // Indices into InputStrip::effectParams. The DELAY strip uses the first four, the Reverb
@@ -40,13 +41,18 @@ enum EffectParam : int {
     kRevLpf = 10,
 };
 
-// A 16-byte, NUL-terminated name as stored in scene files (UTF-8 text).
-using FixedName = std::array<char, kStripNameBytes>;
+// A NUL-terminated name as UTF-8 text. Files hold it in 16 bytes of their own encoding; the
+// room here is for those 15 bytes once they are UTF-8 (a GBK character takes two bytes there
+// and three here).
+using FixedName = std::array<char, kNameStoreBytes>;
 
-// Reads up to the first NUL, never past the 16 bytes.
+// Reads up to the first NUL, never past the end.
 std::string NameText(const FixedName& name);
-// Clears the name and stores at most 15 bytes, cut on a UTF-8 character boundary.
+// Clears the name and stores at most kNameStoreBytes - 1 bytes, cut on a UTF-8 character
+// boundary. How much of it fits a file is the name encoding's business.
 void SetNameText(FixedName& name, std::string_view text);
+// At most `bytes` bytes of UTF-8 text, cut on a character boundary.
+std::string_view Utf8Prefix(std::string_view text, size_t bytes);
 
 struct PeqBand {
     int32_t frequency = 0;  // Hz

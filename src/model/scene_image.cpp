@@ -15,9 +15,20 @@ static_assert(kLinkAreaOffset + 44 == kSceneImageSize);
 
 // One walk over the layout serves both directions: the Io decides whether a slot is stored
 // into the image or loaded from it.
+NameField Utf8Field(std::string_view text) {
+    NameField field{};
+    const std::string_view kept = Utf8Prefix(text, field.size() - 1);
+    std::memcpy(field.data(), kept.data(), kept.size());
+    return field;
+}
+
+std::string FieldText(const NameField& field) {
+    return std::string(field.begin(), std::find(field.begin(), field.end(), '\0'));
+}
+
 class ImageWriter {
 public:
-    explicit ImageWriter(SceneImage& image) : image_(image) {}
+    ImageWriter(SceneImage& image, const NameCodec* names) : image_(image), names_(names) {}
     void Word(std::size_t at, int32_t value) {
         const auto v = static_cast<uint32_t>(value);
         for (std::size_t i = 0; i < 4; ++i) image_[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -27,14 +38,21 @@ public:
         static_assert(sizeof(T) == 1);
         std::memcpy(image_.data() + at, bytes.data(), N);
     }
+    void Name(std::size_t at, const FixedName& name) {
+        const std::string text = NameText(name);
+        const NameField field = names_ && names_->encode ? names_->encode(text) : Utf8Field(text);
+        std::memcpy(image_.data() + at, field.data(), field.size());
+        image_[at + field.size() - 1] = 0;
+    }
 
 private:
     SceneImage& image_;
+    const NameCodec* names_;
 };
 
 class ImageReader {
 public:
-    explicit ImageReader(const SceneImage& image) : image_(image) {}
+    ImageReader(const SceneImage& image, const NameCodec* names) : image_(image), names_(names) {}
     void Word(std::size_t at, int32_t& value) const {
         uint32_t v = 0;
         for (std::size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(image_[at + i]) << (8 * i);
@@ -45,9 +63,15 @@ public:
         static_assert(sizeof(T) == 1);
         std::memcpy(bytes.data(), image_.data() + at, N);
     }
+    void Name(std::size_t at, FixedName& name) const {
+        NameField field{};
+        std::memcpy(field.data(), image_.data() + at, field.size());
+        SetNameText(name, names_ && names_->decode ? names_->decode(field) : FieldText(field));
+    }
 
 private:
     const SceneImage& image_;
+    const NameCodec* names_;
 };
 
 template <class Words, class Io>
@@ -109,7 +133,7 @@ void WalkInput(Strip& s, std::size_t at, Io& io) {
     io.Word(at + 432, s.sendReverb);
     WalkWords(s.reservedAfterSends, at + 436, io);
     WalkWords(s.effectParams, at + 444, io);  // index 4 is the reserved word at 460
-    io.Bytes(at + 488, s.stripName);
+    io.Name(at + 488, s.stripName);
     io.Word(at + 504, s.stripIndex);
 }
 
@@ -132,7 +156,7 @@ void WalkOutput(Strip& s, std::size_t at, Io& io) {
     io.Word(at + 800, s.limiterGain);
     io.Word(at + 804, s.limiterRatio);
     io.Word(at + 808, s.reservedAfterLimiter);
-    io.Bytes(at + 812, s.stripName);
+    io.Name(at + 812, s.stripName);
     io.Word(at + 828, s.stripIndex);
 }
 
@@ -161,9 +185,9 @@ void PutTime(SceneImage& image, std::size_t at, const SystemTime& t) {
 
 }  // namespace
 
-SceneImage WriteSceneImage(const MixerState& state) {
+SceneImage WriteSceneImage(const MixerState& state, const NameCodec* names) {
     SceneImage image{};
-    ImageWriter writer(image);
+    ImageWriter writer(image, names);
     WalkImage(state, writer);
     image[kOnlineFlagOffset] = state.link.online ? 1 : 0;
     PutTime(image, kAttemptTimeOffset, state.link.attemptTime);
@@ -171,12 +195,12 @@ SceneImage WriteSceneImage(const MixerState& state) {
     return image;
 }
 
-void ReadSceneImage(std::span<const uint8_t> bytes, MixerState& state) {
+void ReadSceneImage(std::span<const uint8_t> bytes, MixerState& state, const NameCodec* names) {
     // Start from the current image so that a short input leaves the rest of the block as it
     // was, down to the byte.
-    SceneImage image = WriteSceneImage(state);
+    SceneImage image = WriteSceneImage(state, names);
     if (!bytes.empty()) std::memcpy(image.data(), bytes.data(), std::min(bytes.size(), image.size()));
-    const ImageReader reader(image);
+    const ImageReader reader(image, names);
     WalkImage(state, reader);
 }
 

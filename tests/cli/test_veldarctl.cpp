@@ -124,6 +124,74 @@ TEST_F(VeldarctlTest, ASceneRecallWithSafesKeepsThoseStripsAndBlocks) {
     EXPECT_TRUE(Run({"--help", "scene"}, false).out.contains("--safe SEL"));
 }
 
+// A scene file with a GBK name, as the Windows console writes it, shown without a recall in
+// the encoding chosen by flag, by the desktop's setting, or by default.
+TEST_F(VeldarctlTest, SceneShowPrintsTheFileWithItsNamesDecoded) {
+    ASSERT_EQ(Run({"scene", "save"}, false).exitCode, 0);
+    QFile file(QDir(DataDir()).filePath("SAVE1.dat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(4 + 488));
+    file.write(QByteArray::fromHex("d6f7b3aa00"));  // 主唱
+    ASSERT_TRUE(file.seek(4 + 508 * 3 + 304));
+    file.write(QByteArray::fromHex("2a000000"));  // CH 4 volume 42
+    file.close();
+    const auto nameOf = [](const Output& o) {
+        const QJsonObject state = QJsonDocument::fromJson(o.out.toUtf8()).object();
+        return state.value("inputs").toArray()[0].toObject().value("stripName").toString();
+    };
+
+    const Output shown = Run({"scene", "show", "1"}, false);
+    ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_EQ(nameOf(shown), QString::fromUtf8("主唱"));
+    EXPECT_EQ(QJsonDocument::fromJson(shown.out.toUtf8()).object().value("inputs").toArray()[3]
+                  .toObject().value("volume").toInt(), 42);
+    EXPECT_EQ(nameOf(Run({"--name-encoding", "cp1252", "scene", "show", "1"}, false)),
+              QString::fromUtf8("Ö÷³ª"));
+    {
+        QFile ini(QDir(DataDir()).filePath("veldar.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[console]\nnameEncoding=cp1252\n");
+    }
+    EXPECT_EQ(nameOf(Run({"scene", "show", "1"}, false)), QString::fromUtf8("Ö÷³ª"));
+    EXPECT_EQ(nameOf(Run({"--name-encoding", "gbk", "scene", "show", "1"}, false)),
+              QString::fromUtf8("主唱"));
+
+    const Output bad = Run({"--name-encoding", "latin9", "scene", "show", "1"}, false);
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("gbk, utf-8 or cp1252")) << bad.err.toStdString();
+    EXPECT_EQ(Run({"scene", "show", "2"}, false).exitCode, 1) << "no such scene";
+}
+
+// Neither a text file nor an Access file without the console's tables is imported; the
+// database stays as it was.
+TEST_F(VeldarctlTest, ImportLegacyRefusesWhatIsNotTheConsolesDatabase) {
+    ASSERT_EQ(Run({"preset", "save", "Compressor", "2"}, false).exitCode, 0);
+    const QString text = QDir(DataDir()).filePath("notes.mdb");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all, just words\n");
+    }
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    const QString sample = QStringLiteral(VELDAR_SHARED_FIXTURES "/DateTestDatabase.mdb");
+    std::vector<Case> cases = {{text, "is not an Access database"},
+                               {QDir(DataDir()).filePath("none.mdb"), "no such file"}};
+    if (QFile::exists(sample)) cases.push_back({sample, "lacks REV, DELAY"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Output o = Run({"import-legacy", c.path}, false);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.contains(c.says)) << o.err.toStdString();
+        EXPECT_TRUE(o.out.isEmpty()) << o.out.toStdString();
+        EXPECT_EQ(Run({"preset", "list", "Compressor"}, false).out.trimmed(), "1:SAVE1");
+        EXPECT_EQ(Run({"scene", "list"}, false).out.trimmed(), "");
+    }
+    EXPECT_EQ(Run({"import-legacy"}, false).exitCode, 2);
+}
+
 TEST_F(VeldarctlTest, APresetRecalledOntoAnotherStrip) {
     const Output saved = Run({"preset", "save", "Compressor", "2"});
     ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();

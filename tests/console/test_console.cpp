@@ -358,6 +358,24 @@ TEST_F(ConsoleTest, RenameKeepsFifteenCharacters) {
     EXPECT_EQ(NameText(console.State().outputs[2].stripName), "Wedges");
 }
 
+TEST_F(ConsoleTest, RenameFitsTheNameEncodingAndRefusesWhatItCannotHold) {
+    QStringList messages;
+    QObject::connect(&console, &Console::message, [&](const QString& text, const QString&) { messages << text; });
+    EXPECT_EQ(console.CurrentNameEncoding(), NameEncoding::Gbk);
+    // Seven GBK characters take 14 bytes; the eighth would need 16.
+    EXPECT_TRUE(console.Strips().RenameStrip(1, QString::fromUtf8("一二三四五六七八")));
+    EXPECT_EQ(NameText(console.State().inputs[1].stripName), "一二三四五六七");
+    EXPECT_FALSE(console.Strips().RenameStrip(1, QString::fromUtf8("Vox 😀")));
+    EXPECT_EQ(NameText(console.State().inputs[1].stripName), "一二三四五六七") << "unchanged";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("GBK"));
+
+    console.SetNameEncoding(NameEncoding::Cp1252);
+    EXPECT_FALSE(console.Strips().RenameStrip(1, QString::fromUtf8("主唱")));
+    EXPECT_TRUE(console.Strips().RenameStrip(1, QString::fromUtf8("Café")));
+    EXPECT_EQ(NameText(console.State().inputs[1].stripName), "Café");
+}
+
 
 TEST_F(ConsoleTest, AGroupFollowsAFaderOnReleaseOnly) {
     GoOnline();

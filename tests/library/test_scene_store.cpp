@@ -153,6 +153,14 @@ TEST_F(SceneStore, AFileWithReservedBytesIsRecalledAndSavedBackByteForByte) {
     const SceneImage live = WriteSceneImage(state);
     file[kOnlineFlagOffset] = live[kOnlineFlagOffset];
     for (std::size_t i = kAttemptTimeOffset; i < kLastHeardTimeOffset + 16; ++i) file[i] = live[i];
+    // Names are text: a name field holds its bytes, then NULs.
+    const auto name = [&](std::size_t at, std::size_t k) {
+        std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(at), 16, 0);
+        const std::string text = "Strip " + std::to_string(k);
+        std::copy(text.begin(), text.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    for (std::size_t k = 0; k < 18; ++k) name(kInputRecordOffset + kInputRecordSize * k + 488, k);
+    for (std::size_t k = 0; k < 10; ++k) name(kOutputRecordOffset + kOutputRecordSize * k + 812, k);
     ASSERT_NE(file[0], 0);
     ASSERT_NE(file[9148 + 500], 0);
 

@@ -103,6 +103,68 @@ TEST_F(LocalUpdateTest, ImagesArriveWholeInOrderAndTheLinkStaysOffline) {
     }
 }
 
+// Images the operator picked under any names go where the fixed names would; a picked file
+// that is not there starts nothing.
+TEST_F(LocalUpdateTest, ChosenImagesAreLoadedInTheirPlaces) {
+    EXPECT_FALSE(actions.ShippedImagesFound());
+    WriteImages(RandomImage(100, 9), RandomImage(100, 9));
+    EXPECT_TRUE(actions.ShippedImagesFound()) << "one beside the program, one in the data folder";
+
+    const QByteArray controller = RandomImage(1500, 3);
+    const QByteArray dsp = RandomImage(700, 4);
+    Write(dataDir.filePath("ctl-v2.bin"), controller);
+    Write(dataDir.filePath("dsp-v2.bin"), dsp);
+    actions.StartLocalUpdate(QString(), dataDir.filePath("nowhere.bin"), dataDir.filePath("dsp-v2.bin"));
+    EXPECT_FALSE(actions.Busy());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(notices[0]).startsWith("No firmware image at"));
+    notices.clear();
+
+    actions.StartLocalUpdate(QString(), dataDir.filePath("ctl-v2.bin"), dataDir.filePath("dsp-v2.bin"));
+    ASSERT_GE(RunUpdate(), 0);
+    EXPECT_TRUE(loaded);
+    const auto& images = mixer.Firmware().Images();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0].target, 1);
+    EXPECT_EQ(images[0].bytes, test::Bytes(controller));
+    EXPECT_EQ(images[1].target, 0);
+    EXPECT_EQ(images[1].bytes, test::Bytes(dsp));
+}
+
+TEST_F(LocalUpdateTest, TheUpdateAddressIsHttpOrHttpsOnly) {
+    struct Case {
+        const char* typed;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"https://veldar.example/cn/index.php?c=article&id=344", true},
+        {"  HTTP://10.0.0.5:8080/fw  ", true},
+        {"ftp://veldar.example/fw", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"veldar.example/cn/index.php", false},
+        {"http://", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(actions.SetUpdateAddress("http://before.example/"));
+        notices.clear();
+        EXPECT_EQ(actions.SetUpdateAddress(c.typed), c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(actions.UpdateAddress().toLower(), QString::fromUtf8(c.typed).trimmed().toLower());
+        } else {
+            EXPECT_EQ(actions.UpdateAddress(), "http://before.example/") << "kept";
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_TRUE(QString::fromStdString(notices[0]).contains("http:// or https://"));
+        }
+    }
+    EXPECT_TRUE(actions.SetUpdateAddress(""));
+    notices.clear();
+    actions.StartRemoteUpdate();
+    EXPECT_EQ(notices, Notices{"The update address is not set."});
+}
+
 TEST_F(LocalUpdateTest, RefusalsAndBadEndStatusEndInUpdateFail) {
     struct Case {
         const char* name;

@@ -81,17 +81,19 @@ TEST(ResetMixerState, NamesStripsInTheChosenLanguage) {
     }
 }
 
-TEST(FixedName, KeepsFifteenBytesAndNeverSplitsACharacter) {
+TEST(FixedName, KeepsItsRoomAndNeverSplitsACharacter) {
     FixedName name;
-    SetNameText(name, "ABCDEFGHIJKLMNOPQRS");
-    EXPECT_EQ(NameText(name), "ABCDEFGHIJKLMNO");
-    EXPECT_EQ(name[15], '\0');
-    // Six three-byte characters: the sixth would end at byte 18.
-    SetNameText(name, "一二三四五六");
-    EXPECT_EQ(NameText(name), "一二三四五");
-    // A full 16 bytes without NUL (from a foreign file) still reads safely.
+    SetNameText(name, std::string(60, 'A'));
+    EXPECT_EQ(NameText(name), std::string(kNameStoreBytes - 1, 'A'));
+    // Sixteen three-byte characters: the sixteenth would end at byte 48.
+    std::string wide;
+    for (int i = 0; i < 16; ++i) wide += "一";
+    SetNameText(name, wide);
+    EXPECT_EQ(NameText(name).size(), 45u);
+    EXPECT_EQ(Utf8Prefix("一二三四五六", 17), "一二三四五");
+    // A full store without NUL still reads safely.
     name.fill('x');
-    EXPECT_EQ(NameText(name).size(), 16u);
+    EXPECT_EQ(NameText(name).size(), static_cast<size_t>(kNameStoreBytes));
 }
 
 TEST(StripNumbers, MapBothWays) {

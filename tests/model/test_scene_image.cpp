@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <vector>
 
@@ -16,6 +17,19 @@ int32_t WordAt(const SceneImage& image, std::size_t at) {
 
 bool IsLiveLinkByte(std::size_t at) {
     return at == kOnlineFlagOffset || (at >= kAttemptTimeOffset && at < kLastHeardTimeOffset + 16);
+}
+
+// Names are text in an encoding (tested with it in the library); raw bytes do not survive.
+bool IsNameByte(std::size_t at) {
+    if (at >= kInputRecordOffset && at < 9148) {
+        const std::size_t off = (at - kInputRecordOffset) % kInputRecordSize;
+        return off >= 488 && off < 504;
+    }
+    if (at >= kOutputRecordOffset && at < 18484) {
+        const std::size_t off = (at - kOutputRecordOffset) % kOutputRecordSize;
+        return off >= 812 && off < 828;
+    }
+    return false;
 }
 
 TEST(SceneImage, FieldsSitAtTheirOffsets) {
@@ -68,9 +82,38 @@ TEST(SceneImage, AnyImageRoundTripsByteForByte) {
     EXPECT_EQ(s.link.lastHeardTime, heard);
     const SceneImage back = WriteSceneImage(s);
     for (std::size_t i = 0; i < kSceneImageSize; ++i) {
-        if (IsLiveLinkByte(i)) continue;
+        if (IsLiveLinkByte(i) || IsNameByte(i)) continue;
         ASSERT_EQ(back[i], file[i]) << "offset " << i;
     }
+}
+
+TEST(SceneImage, NamesGoThroughTheCodec) {
+    // A codec that stores names upper-case and reads them lower-case shows both directions
+    // are used, with the field's last byte always a NUL.
+    NameCodec codec;
+    codec.encode = [](std::string_view text) {
+        NameField f{};
+        for (std::size_t i = 0; i < text.size() && i < f.size(); ++i)
+            f[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        return f;
+    };
+    codec.decode = [](const NameField& f) {
+        std::string text;
+        for (char c : f) {
+            if (c == '\0') break;
+            text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    };
+    MixerState s;
+    ResetMixerState(s, Language::English);
+    SetNameText(s.inputs[2].stripName, "Kick drum and more");
+    const SceneImage image = WriteSceneImage(s, &codec);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[4 + 508 * 2 + 488])),
+              "KICK DRUM AND M");
+    ReadSceneImage(image, s, &codec);
+    EXPECT_EQ(NameText(s.inputs[2].stripName), "kick drum and m");
+    EXPECT_EQ(NameText(s.outputs[0].stripName), "main");
 }
 
 TEST(SceneImage, ANewImageHasZerosInReservedAreas) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include "ui/controls/text_entry.h"
 #include "ui/controls/value_label.h"
 #include "ui/main/device_panel.h"
+#include "ui/main/firmware_sources.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/top_bar.h"
 #include "ui/main/shortcuts.h"
@@ -856,6 +858,80 @@ TEST_F(MainWindowTest, FailedLocalUpdateSaysWhyAndOffersToReconnect) {
     EXPECT_TRUE(WaitUntil([&] { return console.Online(); }, 5000)) << "OK connects again";
 }
 
+// Without the images under their fixed names, LOCAL asks for each in turn, starting in the
+// folder it was last given, and loads what was picked.
+TEST_F(MainWindowTest, LocalAsksForImagesItCannotFindAndLoadsThePickedOnes) {
+    Show();
+    ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+    const QString picked = QDir(dataDir.path()).filePath("picked");
+    ASSERT_TRUE(QDir().mkpath(picked));
+    const QByteArray controller(1500, '\x11');
+    const QByteArray dsp(700, '\x22');
+    for (const auto& [name, bytes] : {std::pair{"ctl.bin", controller}, std::pair{"dsp.bin", dsp}}) {
+        QFile image(QDir(picked).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+        image.write(bytes);
+    }
+    FirmwareTiming fast;
+    fast.versionSettleMs = 0;
+    fast.drainPauseMs = 5;
+    fast.startQuietMs = 20;
+    fast.endQuietMs = 20;
+    fast.betweenImagesMs = 0;
+    console.Maintenance().SetTiming(fast);
+    ASSERT_FALSE(console.Maintenance().ShippedImagesFound());
+
+    Click(window.OnlineLamp());
+    DevicePanel* panel = window.Devices();
+    panel->AddressBox()->setText(QStringLiteral("127.0.0.1:%1").arg(mixer.Port()));
+    Click(panel->TabButton(DevicePanel::Tab::Help));
+    Click(panel->LocalButton());
+    for (const char* file : {"ctl.bin", "dsp.bin"}) {
+        QFileDialog* dialog = panel->Sources()->ImageDialog();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->windowTitle().contains(file == std::string("ctl.bin") ? "Rarevuv-Eraro12.bin" : "12KDSP-21489.bin"));
+        EXPECT_FALSE(console.Maintenance().Busy()) << "nothing starts before both are chosen";
+        // As the dialog's OK does with a file chosen (its own file checks are Qt's).
+        emit dialog->fileSelected(QDir(picked).filePath(file));
+        dialog->close();
+        Pump(20);
+    }
+    EXPECT_TRUE(console.Maintenance().Busy());
+    const QString said = TakeMessage(15000);
+    EXPECT_EQ(said, "Update successfully.") << (OpenBox("questionBox") ? "a question is open" : "");
+    ASSERT_EQ(mixer.Firmware().Images().size(), 2u);
+    EXPECT_EQ(mixer.Firmware().Images()[0].target, 1);
+    EXPECT_EQ(mixer.Firmware().Images()[0].bytes.size(), static_cast<size_t>(controller.size()));
+    EXPECT_EQ(mixer.Firmware().Images()[1].target, 0);
+    EXPECT_EQ(settings.Folder("firmwareImages"), picked);
+}
+
+TEST_F(MainWindowTest, TheUpdateAddressIsTypedOnTheHelpPageAndKept) {
+    Show();
+    Click(window.OnlineLamp());
+    DevicePanel* panel = window.Devices();
+    Click(panel->TabButton(DevicePanel::Tab::Help));
+    TextEntry* box = panel->Sources()->AddressBox();
+    ASSERT_TRUE(box->isVisible());
+    box->setText("ftp://veldar.example/fw");
+    Click(panel->Sources()->AddressOk());
+    EXPECT_TRUE(TakeMessage().contains("http:// or https://"));
+    EXPECT_TRUE(settings.UpdateAddress().isEmpty());
+    EXPECT_TRUE(box->text().isEmpty()) << "the box shows the address in use";
+
+    const QString page = "https://veldar.example/cn/index.php?c=article&id=344";
+    box->setText(page);
+    Click(panel->Sources()->AddressOk());
+    EXPECT_EQ(settings.UpdateAddress(), page);
+    EXPECT_EQ(console.Maintenance().UpdateAddress(), page);
+    // The next start takes it from the profile.
+    Console next(Options());
+    FirmwareSources sources(next, settings);
+    EXPECT_EQ(next.Maintenance().UpdateAddress(), page);
+    EXPECT_EQ(sources.AddressBox()->text(), page);
+}
+
+
 TEST_F(MainWindowTest, ResetFromTheHelpPageRestoresDefaultsAndSaysSo) {
     Show();
     console.Strips().ReleaseFader(3, 0);
@@ -958,6 +1034,45 @@ TEST_F(MainWindowTest, SystemMenuAsksForAboutAndLanguage) {
     EXPECT_EQ(language[0][0].value<Language>(), Language::Chinese);
     EXPECT_EQ(window.windowTitle(), "VELDAR12  1.3");
 }
+
+}
+
+TEST_F(MainWindowTest, TheNameEncodingIsChosenInTheSystemMenuAndKept) {
+    Show();
+    auto* gbk = window.Side()->SystemMenu()->findChild<QAction*>("nameEncoding-gbk");
+    auto* cp1252 = window.Side()->SystemMenu()->findChild<QAction*>("nameEncoding-cp1252");
+    ASSERT_TRUE(gbk && cp1252);
+    EXPECT_TRUE(gbk->isChecked()) << "GBK by default";
+    cp1252->trigger();
+    EXPECT_EQ(console.CurrentNameEncoding(), NameEncoding::Cp1252);
+    EXPECT_TRUE(cp1252->isChecked());
+    EXPECT_FALSE(gbk->isChecked());
+    EXPECT_EQ(Settings(configDir.path()).Names(), NameEncoding::Cp1252);
+    // A typed name the encoding cannot hold is refused.
+    EXPECT_FALSE(console.Strips().RenameStrip(0, QString::fromUtf8("主唱")));
+}
+
+TEST_F(MainWindowTest, TheSystemMenuImportsAnOldDatabaseThroughAFileDialog) {
+    Show();
+    auto* import = window.Side()->SystemMenu()->findChild<QAction*>("importLegacy");
+    ASSERT_TRUE(import);
+    import->trigger();
+    auto* dialog = window.findChild<QFileDialog*>("legacyDatabaseDialog");
+    ASSERT_TRUE(dialog);
+    // A text file is refused with a message and remembered as the folder to start in.
+    const QString notes = QDir(dataDir.path()).filePath("notes.mdb");
+    {
+        QFile f(notes);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text");
+    }
+    QSignalSpy messages(&console, &Console::message);
+    dialog->selectFile(notes);
+    QMetaObject::invokeMethod(dialog, "accept");
+    Pump(20);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages[0][0].toString().contains("is not an Access database"));
+    EXPECT_EQ(Settings(configDir.path()).Folder("legacyDatabase"), QDir(dataDir.path()).absolutePath());
 
 }  // namespace
 }  // namespace veldar::ui

@@ -39,6 +39,8 @@ Application::Application(const StartOptions& options, QObject* parent) : QObject
     ConsoleOptions consoleOptions;
     consoleOptions.dataDir = DataFolder(options.dataDir);
     consoleOptions.language = language;
+    consoleOptions.nameEncoding =
+        NameEncodingAvailable(settings_->Names()) ? settings_->Names() : NameEncoding::Utf8;
     consoleOptions.localPort = options.localPort >= 0 ? static_cast<quint16>(options.localPort)
                                                       : (options.demo ? 0 : kDefaultDevicePort);
     consoleOptions.deviceAddress = options.device.isEmpty() ? settings_->HostIp() : options.device;

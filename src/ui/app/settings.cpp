@@ -33,6 +33,35 @@ Language Settings::Lang() const {
                                                                            : Language::English;
 }
 
+QString Settings::UpdateAddress() const {
+    return settings_->value(QStringLiteral("console/updateAddress")).toString();
+}
+
+void Settings::SetUpdateAddress(const QString& address) {
+    settings_->setValue(QStringLiteral("console/updateAddress"), address);
+    settings_->sync();
+}
+
+QString Settings::Folder(const QString& purpose) const {
+    const QString saved = settings_->value(QStringLiteral("folders/") + purpose).toString();
+    return !saved.isEmpty() && QDir(saved).exists() ? saved : QDir::homePath();
+}
+
+void Settings::SetFolder(const QString& purpose, const QString& folder) {
+    settings_->setValue(QStringLiteral("folders/") + purpose, folder);
+    settings_->sync();
+}
+
+NameEncoding Settings::Names() const {
+    return ParseNameEncoding(settings_->value(QLatin1String(kNameEncodingSettingKey)).toString())
+        .value_or(kDefaultNameEncoding);
+}
+
+void Settings::SetNames(NameEncoding encoding) {
+    settings_->setValue(QLatin1String(kNameEncodingSettingKey), NameEncodingKey(encoding));
+    settings_->sync();
+}
+
 void Settings::SetLang(Language language) {
     settings_->setValue(kLanguageKey, language == Language::Chinese ? "zh" : "en");
     settings_->sync();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "library/name_encoding.h"
 #include "model/mixer_state.h"
 
 namespace veldar::ui {
@@ -32,6 +33,15 @@ public:
     // The recall safes, as selectors ("inputs.0-3").
     QStringList RecallSafes() const;
     void SetRecallSafes(const QStringList& selectors);
+    // How strip names are stored in scene files; GBK when unset or unknown.
+    NameEncoding Names() const;
+    void SetNames(NameEncoding encoding);
+    // The announcement page UPDATE reads; empty when none was given.
+    QString UpdateAddress() const;
+    void SetUpdateAddress(const QString& address);
+    // The folder a file dialog for `purpose` last opened in; the home folder at first.
+    QString Folder(const QString& purpose) const;
+    void SetFolder(const QString& purpose, const QString& folder);
 
 private:
     std::unique_ptr<QSettings> settings_;

@@ -21,6 +21,7 @@
 #include "ui/controls/skin_button.h"
 #include "ui/controls/text_entry.h"
 #include "ui/controls/value_label.h"
+#include "ui/main/firmware_sources.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/shortcuts.h"
 #include "ui/main/recall_safes_dialog.h"
@@ -299,7 +300,9 @@ void DevicePanel::BuildHelpPage() {
     reset_ = NewButton(page, QStringLiteral("reset"));
     reset_->setGeometry(260, 100, 110, 40);
     // The update uses the address in the box as typed, without storing it.
-    connect(local_, &SkinButton::clicked, this, [this] { console_.Maintenance().StartLocalUpdate(ipBox_->text()); });
+    firmwareSources_ = new FirmwareSources(console_, settings_, page);
+    firmwareSources_->setGeometry(20, 195, 350, 60);
+    connect(local_, &SkinButton::clicked, this, [this] { firmwareSources_->StartLocal(ipBox_->text()); });
     connect(update_, &SkinButton::clicked, this, [this] { console_.Maintenance().StartRemoteUpdate(ipBox_->text()); });
     connect(reset_, &SkinButton::clicked, this, [this] { console_.Maintenance().ResetDevice(); });
     updateProgress_ = new QProgressBar(page);

@@ -20,6 +20,7 @@ class Console;
 
 namespace veldar::ui {
 
+class FirmwareSources;
 class Settings;
 class SkinButton;
 class TextEntry;
@@ -70,6 +71,7 @@ public:
     SkinButton* UpdateButton() const { return update_; }
     SkinButton* ResetButton() const { return reset_; }
     QProgressBar* UpdateProgress() const { return updateProgress_; }
+    FirmwareSources* Sources() const { return firmwareSources_; }
 
 signals:
     // CONNECT was pressed: the window goes back to its first page.
@@ -139,6 +141,7 @@ private:
     SkinButton* reset_ = nullptr;
     QProgressBar* updateProgress_ = nullptr;
     QLabel* shortcutList_ = nullptr;  // the keyboard shortcuts, on the HELP page
+    FirmwareSources* firmwareSources_ = nullptr;
 };
 
 }  // namespace veldar::ui

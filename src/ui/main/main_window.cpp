@@ -7,6 +7,8 @@
 #include <QShortcut>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPainter>
 #include <QShortcut>
 #include <QScrollArea>
@@ -22,6 +24,7 @@
 #include "ui/main/device_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_layout.h"
+#include "ui/main/main_texts.h"
 #include "ui/main/message_box.h"
 #include "ui/main/overlay_kinds.h"
 #include "ui/main/phantom_panel.h"
@@ -256,6 +259,25 @@ SkinSlider* MainWindow::SelectedSlider() const {
     }
 }
 
+void MainWindow::AskLegacyDatabase() {
+    auto* dialog = new QFileDialog(this, MainTexts::tr("Old preset database"),
+                                   settings_.Folder(QStringLiteral("legacyDatabase")),
+                                   MainTexts::tr("Access database (*.mdb *.MDB *.accdb)"));
+    dialog->setObjectName(QStringLiteral("legacyDatabaseDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, &MainWindow::ImportLegacyDatabase);
+    dialog->open();
+}
+
+void MainWindow::ImportLegacyDatabase(const QString& path) {
+    settings_.SetFolder(QStringLiteral("legacyDatabase"), QFileInfo(path).absolutePath());
+    // A refusal is shown through the console's message.
+    const Result<LegacyImportReport> report = console_.Library().ImportLegacy(path);
+    if (report) ShowMessage(this, LegacyReportText(report.value()), MainTexts::tr("IMPORT"));
+}
+
 void MainWindow::BuildPanels() {
     sidePanel_ = new SidePanel(this);
     connect(sidePanel_, &SidePanel::deviceSettingRequested, this, [this] { ShowPage(page_, shownOutput_, kDeviceOverlay); });
@@ -267,6 +289,13 @@ void MainWindow::BuildPanels() {
     });
     connect(sidePanel_, &SidePanel::changeLogRequested, this, &MainWindow::ShowChangeLog);
     connect(sidePanel_, &SidePanel::languageRequested, this, &MainWindow::languageRequested);
+    sidePanel_->SetNameEncodingMark(console_.CurrentNameEncoding());
+    connect(sidePanel_, &SidePanel::importLegacyRequested, this, &MainWindow::AskLegacyDatabase);
+    connect(sidePanel_, &SidePanel::nameEncodingRequested, this, [this](NameEncoding encoding) {
+        console_.SetNameEncoding(encoding);
+        settings_.SetNames(encoding);
+        sidePanel_->SetNameEncodingMark(encoding);
+    });
     connect(sidePanel_, &SidePanel::clearMuteRequested, this, [this] { console_.Strips().ClearMute(); });
     connect(sidePanel_, &SidePanel::clearSoloRequested, this, [this] { console_.Strips().ClearSolo(); });
     connect(sidePanel_, &SidePanel::phantomRequested, this, [this] { ToggleOverlay(kPhantomOverlay); });

@@ -59,6 +59,10 @@ public:
     // An editor on an input or output index, as `veldar --open` asks for it.
     void OpenEditor(EditorKind kind, int index);
     EditorHost* Editors() const { return editors_; }
+    // SYSTEM > import: asks for the Windows console's Access file (a dialog that does not
+    // block), then imports it and shows the report.
+    void AskLegacyDatabase();
+    void ImportLegacyDatabase(const QString& path);
     // Every strip and the version text from MixerState.
     void RefreshAllStrips();
     void UpdateReadout();

@@ -1,5 +1,6 @@
 #include "ui/main/side_panel.h"
 
+#include <QActionGroup>
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
@@ -37,6 +38,23 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
     peakHoldAction_->setObjectName(QStringLiteral("peakHoldAction"));
     peakHoldAction_->setCheckable(true);
     connect(peakHoldAction_, &QAction::toggled, this, &SidePanel::peakHoldToggled);
+    // Names in scene files: the Windows console writes them in the system's code page.
+    encodingMenu_ = menu_->addMenu(QString());
+    encodingMenu_->setObjectName(QStringLiteral("nameEncodingMenu"));
+    auto* encodings = new QActionGroup(this);
+    for (std::size_t i = 0; i < encodingActions_.size(); ++i) {
+        const NameEncoding encoding = kNameEncodings[i];
+        QAction* action = encodingMenu_->addAction(NameEncodingLabel(encoding), this,
+                                                   [this, encoding] { emit nameEncodingRequested(encoding); });
+        action->setCheckable(true);
+        // Qt without ICU converts UTF-8 only.
+        action->setEnabled(NameEncodingAvailable(encoding));
+        action->setObjectName(QStringLiteral("nameEncoding-") + NameEncodingKey(encoding));
+        encodings->addAction(action);
+        encodingActions_[i] = action;
+    }
+    importAction_ = menu_->addAction(QString(), this, &SidePanel::importLegacyRequested);
+    importAction_->setObjectName(QStringLiteral("importLegacy"));
     menu_->addSeparator();
     aboutAction_ = menu_->addAction(QString(), this, &SidePanel::aboutRequested);
     connect(system_, &SkinButton::clicked, this,
@@ -73,6 +91,11 @@ SidePanel::SidePanel(QWidget* parent) : QWidget(parent) {
     return_ = NewButton("return");
     connect(return_, &SkinButton::clicked, this, &SidePanel::returnRequested);
     Relabel();
+}
+
+void SidePanel::SetNameEncodingMark(NameEncoding encoding) {
+    for (std::size_t i = 0; i < encodingActions_.size(); ++i)
+        encodingActions_[i]->setChecked(kNameEncodings[i] == encoding);
 }
 
 SkinButton* SidePanel::NewButton(const char* objectName) {
@@ -123,6 +146,8 @@ void SidePanel::Relabel() {
     changeLogAction_->setText(MainTexts::tr("CHANGE LOG"));
     aboutAction_->setText(MainTexts::tr("ABOUT VELDAR12 1.3(&A)..."));
     peakHoldAction_->setText(MainTexts::tr("Peak hold and clip on meters"));
+    encodingMenu_->setTitle(MainTexts::tr("NAME ENCODING"));
+    importAction_->setText(MainTexts::tr("IMPORT OLD PRESET DATABASE..."));
     groupCaption_->SetPlainText(MainTexts::tr("GROUP"));
     groupCaption_->setAccessibleName(MainTexts::tr("GROUP"));
     const std::pair<SkinButton*, QString> labels[] = {

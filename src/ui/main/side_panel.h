@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "library/name_encoding.h"
 #include "model/mixer_state.h"
 
 class QMenu;
@@ -32,6 +33,8 @@ public:
     QMenu* SystemMenu() const { return menu_; }
     QAction* PeakHoldAction() const { return peakHoldAction_; }
     SkinButton* Button(const QString& objectName) const;
+    // Checks the encoding's entry in the SYSTEM menu.
+    void SetNameEncodingMark(NameEncoding encoding);
 
 signals:
     void deviceSettingRequested();
@@ -39,6 +42,8 @@ signals:
     void peakHoldToggled(bool on);
     void changeLogRequested();
     void languageRequested(veldar::Language language);
+    void nameEncodingRequested(veldar::NameEncoding encoding);
+    void importLegacyRequested();
     void clearMuteRequested();
     void clearSoloRequested();
     void phantomRequested();
@@ -68,6 +73,9 @@ private:
     QAction* changeLogAction_ = nullptr;
     QAction* englishAction_ = nullptr;
     QAction* chineseAction_ = nullptr;
+    QMenu* encodingMenu_ = nullptr;
+    std::array<QAction*, 3> encodingActions_{};
+    QAction* importAction_ = nullptr;
     ValueLabel* groupCaption_ = nullptr;
     SkinButton* mute_ = nullptr;
     SkinButton* view_ = nullptr;
