@@ -182,6 +182,21 @@
     </message>
 </context>
 <context>
+    <name>LegacyDatabase</name>
+    <message>
+        <source>%1 is not an Access database.</source>
+        <translation>%1 不是 Access 数据库。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: no such file.</source>
+        <translation>无法打开 %1：文件不存在。</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>无法打开 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>LinkTexts</name>
     <message>
         <source>ONLINE</source>
@@ -970,6 +985,46 @@
         <source>REDO</source>
         <translation>重做</translation>
     </message>
+    <message>
+        <source>Firmware image for %1</source>
+        <translation>%1 的固件映像</translation>
+    </message>
+    <message>
+        <source>Firmware images (*.bin);;All files (*)</source>
+        <translation>固件映像 (*.bin);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>UPDATE ADDRESS (http:// or https://)</source>
+        <translation>更新地址（http:// 或 https://）</translation>
+    </message>
+    <message>
+        <source>Update address</source>
+        <translation>更新地址</translation>
+    </message>
+    <message>
+        <source>Confirm the update address</source>
+        <translation>确认更新地址</translation>
+    </message>
+    <message>
+        <source>Old preset database</source>
+        <translation>旧预设数据库</translation>
+    </message>
+    <message>
+        <source>Access database (*.mdb *.MDB *.accdb)</source>
+        <translation>Access 数据库 (*.mdb *.MDB *.accdb)</translation>
+    </message>
+    <message>
+        <source>IMPORT</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>NAME ENCODING</source>
+        <translation>名称编码</translation>
+    </message>
+    <message>
+        <source>IMPORT OLD PRESET DATABASE...</source>
+        <translation>导入旧预设数据库...</translation>
+    </message>
 </context>
 <context>
     <name>MaintenanceTexts</name>
@@ -1026,6 +1081,13 @@
     <message>
         <source>The mixer reported a failed write.</source>
         <translation>调音台报告写入失败。</translation>
+    </message>
+</context>
+<context>
+    <name>NameEncoding</name>
+    <message>
+        <source>The name cannot hold &quot;%1&quot;: names are stored in %2.</source>
+        <translation>名称不能包含“%1”：名称以 %2 保存。</translation>
     </message>
 </context>
 <context>
@@ -1410,6 +1472,17 @@
     <message>
         <source>%1 values of the preset were outside their ranges and were put into them: %2</source>
         <translation>预设中有 %1 个值超出范围，已调整到范围内：%2</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::MaintenanceActions</name>
+    <message>
+        <source>The update address must be an http:// or https:// address: %1</source>
+        <translation>更新地址必须是 http:// 或 https:// 地址：%1</translation>
+    </message>
+    <message>
+        <source>No firmware image at %1.</source>
+        <translation>%1 处没有固件映像。</translation>
     </message>
 </context>
 <context>
