@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
     ok &= Save(window, out + "/device-panel-zh" + tag + ".png");
     window.ShowPage(1, 1, veldar::ui::kNoOverlay);
     ok &= SaveEditors(window, out, QStringLiteral("zh") + tag);
+    ok &= SaveChangeLog(console, out + "/change-log-zh" + tag + ".png", 4);
+    window.ShowChangeLog()->hide();
 
     // The mixer goes silent: after 20 s the lamp shows the alarm and the meters lie grey.
     if (veldar::sim::VirtualMixer* mixer = console.demoMixer()) {
@@ -188,6 +190,5 @@ int main(int argc, char** argv) {
         Settle(21500);
         ok &= Save(window, out + "/offline-alarm-en" + tag + ".png");
     }
-    ok &= SaveChangeLog(console, out + "/change-log-zh" + tag + ".png", 4);
     return ok ? 0 : 1;
 }

@@ -215,7 +215,7 @@ void DevicePanel::BuildShowPage() {
     });
     // Show files: the whole mixer to a readable file and back.
     (new ShowFileButtons(console_, page))->setGeometry(20, 260 - kPageTop, 180, 82);
-    new RecallSafesControls(console_, settings_, page, {20, 350 - kPageTop, 130, 34}, {220, 390 - kPageTop, 470, 26});
+    new RecallSafesControls(console_, settings_, page, {20, 350 - kPageTop, 180, 40}, {220, 390 - kPageTop, 470, 26});
     for (int i = 0; i < kSceneButtons; ++i) {
         SkinButton* b = NewButton(page, QStringLiteral("scene%1").arg(i + 1));
         b->SetAccent(CurrentSkin().accentOnline);
@@ -238,7 +238,7 @@ void DevicePanel::LayoutShowPage() {
     const int left = 220;
     const int pitch = std::max(60, (width() - left - 20) / 8);
     save_->setGeometry(100, 150 - kPageTop, 50, 50);
-    askRecall_->setGeometry(20, 150 - kPageTop + 60, 130, 40);
+    askRecall_->setGeometry(20, 150 - kPageTop + 60, 180, 40);
     for (int i = 0; i < kSceneButtons; ++i) {
         scenes_[static_cast<size_t>(i)]->setGeometry(left + pitch * (i % 8), 150 - kPageTop + 60 * (i / 8), pitch - 10, 50);
     }
