@@ -70,8 +70,10 @@ DifferenceNotice::DifferenceNotice(Console& console, DifferenceCase why, QWidget
     connect(this, &QDialog::finished, this, [this] {
         if (!answered_) console_.KeepMixerSettings();
     });
-    resize(560, 180);
+    details_->setMinimumHeight(200);
+    setMinimumWidth(560);
     Show(why);
+    adjustSize();
 }
 
 void DifferenceNotice::Show(DifferenceCase why) {
