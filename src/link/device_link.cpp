@@ -211,7 +211,10 @@ void DeviceLink::AcceptDump(std::string_view frame) {
     SetStatus(LinkStatus::Online);
     MarkHeard();
     Send({'Q', 1});
-    for (const OutboundCommand& c : held) Send(c);
+    // Several held frames leave as a loop does, 20 ms apart.
+    for (const OutboundCommand& c : held) {
+        Enqueue(c, held.size() > 1 ? std::max(PauseAfterMs(c.letter), kLoopPauseMs) : PauseAfterMs(c.letter));
+    }
     emit stateDumpAccepted();
     MarkHeard();
 }
