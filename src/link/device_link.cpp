@@ -65,7 +65,12 @@ bool SameSettings(const MixerState& a, const MixerState& b) {
     const std::vector<FieldInfo> y = ListFields(right);
     if (x.size() != y.size()) return false;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        if (x[i].path.ends_with(".meter") || x[i].path.ends_with(".outMeter")) continue;
+        const std::string& p = x[i].path;
+        // Meters, and the switches a dump always sets, which the mixer does not keep.
+        if (p.ends_with(".meter") || p.ends_with(".outMeter") || p.ends_with(".peqOn") ||
+            p.ends_with(".geqOn") || p.ends_with(".hpfType") || p.ends_with(".lpfType")) {
+            continue;
+        }
         if (*x[i].value != *y[i].value) return false;
     }
     for (std::size_t i = 0; i < a.inputs.size(); ++i) {
@@ -192,7 +197,14 @@ void DeviceLink::AcceptDump(std::string_view frame) {
     const bool returned = silentMirror_.has_value() && !state_.link.connecting;
     std::vector<OutboundCommand> held;
     held.swap(held_);
-    if (returned && SameSettings(state_, *silentMirror_)) {
+    // What the dump carries, read over the mirror of the moment the mixer fell silent: names and
+    // fields the mixer does not report compare equal, whatever the operator did meanwhile.
+    bool same = false;
+    if (returned) {
+        MixerState reported = *silentMirror_;
+        same = ParseStateDump(frame, reported) && SameSettings(reported, *silentMirror_);
+    }
+    if (same) {
         // As the console last knew it: keep what the operator did meanwhile and send it.
         const LinkState live = state_.link;
         const std::string version = state_.deviceVersionText;

@@ -67,8 +67,8 @@ enum class DumpOrigin {
     ReturnedChanged,  // the mixer came back with other settings: the mirror takes them
 };
 
-// Whether two states hold the same settings (every exchanged field and the strip names;
-// meters and the live link left out).
+// Whether two states hold the same settings: every field of the field table and the strip
+// names; meters, the switches a state dump always sets and the live link left out.
 bool SameSettings(const MixerState& a, const MixerState& b);
 
 class DeviceLink : public QObject {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/library_actions.h"
 #include "console/state_differences.h"
+#include "library/scenes.h"
 #include "sim/device_codec.h"
 #include "sim/virtual_mixer.h"
 #include "tests/support/loopback_fixture.h"
@@ -137,6 +139,30 @@ TEST_F(DeviceReturnTest, OfflineEditsThenConnectFollowTheChosenAnswer) {
         offline.Disconnect();
         Pump(30);
     }
+}
+
+TEST_F(DeviceReturnTest, ASceneRecalledOfflineIsAnOfflineEditToo) {
+    ConsoleOptions o = Options();
+    o.dataDir = tmpDir.path();
+    Console offline(o);
+    mixer.State().inputs = offline.State().inputs;
+    mixer.State().outputs = offline.State().outputs;
+    MixerState scene = offline.State();
+    scene.inputs[2].mute = 1;
+    ASSERT_TRUE(SaveScene(offline.Database(), scene).value());
+    ASSERT_TRUE(offline.Library().RecallScene("1:SAVE1"));
+    EXPECT_TRUE(offline.EditedOffline());
+    QSignalSpy differs(&offline, &Console::mixerDiffers);
+    ASSERT_TRUE(offline.SetDeviceAddress(MixerAddress()));
+    offline.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return offline.Online() && offline.Link().SendingIdle(); }));
+    ASSERT_EQ(differs.count(), 1);
+    EXPECT_EQ(differs.at(0).at(0).value<DifferenceCase>(), DifferenceCase::ConnectAsking);
+    EXPECT_EQ(DifferenceLines(offline.MixerDifferences()), QStringList{"CH 3 mute: on -> off"});
+    // Closing the question without an answer keeps the mixer's settings.
+    offline.KeepMixerSettings();
+    EXPECT_FALSE(offline.SendOwnSettings());
+    EXPECT_EQ(offline.State().inputs[2].mute, 0);
 }
 
 TEST_F(DeviceReturnTest, AConnectWithoutOfflineEditsAsksNothing) {

@@ -263,6 +263,9 @@ TEST_F(ReturnTest, AnUnchangedMixerGoesOnlineAndGetsTheHeldFrames) {
     console.inputs[0].mute = 1;
     link.Send({'A', 1});
     link.Send({'A', 1});  // one frame carries both; held once
+    // Names and switches the mixer does not report are no sign of a changed mixer.
+    SetNameText(console.inputs[3].stripName, "Vox");
+    console.inputs[3].peqOn = 0;
     EXPECT_LE(ComeBack(), 5000);
     EXPECT_EQ(link.LastDumpOrigin(), DumpOrigin::ReturnedSame);
     const std::vector<std::string> got = mixer.Received();
@@ -274,6 +277,8 @@ TEST_F(ReturnTest, AnUnchangedMixerGoesOnlineAndGetsTheHeldFrames) {
     EXPECT_EQ(console.inputs[0].volume, 5);
     EXPECT_EQ(mixer.State().inputs[0].volume, 5);
     EXPECT_EQ(mixer.State().inputs[0].mute, 1);
+    EXPECT_EQ(NameText(console.inputs[3].stripName), "Vox");
+    EXPECT_EQ(console.inputs[3].peqOn, 0);
 }
 
 TEST_F(ReturnTest, MetersHeardWhileSilentAskForTheStateBeforeTheLampLights) {
