@@ -115,6 +115,29 @@ TEST_F(NoticeTest, ClosingTheNoticeKeepsTheMixersSettings) {
     EXPECT_EQ(console.State().inputs[0].mute, 1);
 }
 
+TEST_F(NoticeTest, AConnectAfterOfflineEditsAsksAndCanSendTheConsolesSettings) {
+    Show();
+    ASSERT_TRUE(mixer.Bind(QHostAddress::LocalHost, 0));
+    mixer.State().inputs = console.State().inputs;
+    mixer.State().outputs = console.State().outputs;
+    ASSERT_TRUE(console.Strips().ToggleMute(4));  // not connected
+    Pump(10);
+    ASSERT_TRUE(console.SetDeviceAddress(MixerAddress()));
+    console.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return console.Online() && console.Link().SendingIdle(); }));
+    Pump(20);
+    DifferenceNotice* notice = OpenNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->Case(), DifferenceCase::ConnectAsking);
+    EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("summary"))->text(), "CH 5 mute: on -> off");
+    EXPECT_EQ(notice->findChild<SkinButton*>(QStringLiteral("keepMixer"))->text(), "Take the mixer's settings");
+    // Until answered the console shows the mixer's settings.
+    EXPECT_EQ(console.State().inputs[4].mute, 0);
+    Click(notice->findChild<SkinButton*>(QStringLiteral("sendOwn")));
+    EXPECT_EQ(console.State().inputs[4].mute, 1);
+    EXPECT_TRUE(WaitUntil([&] { return mixer.State().inputs[4].mute == 1 && console.Link().SendingIdle(); }, 10000));
+}
+
 TEST_F(NoticeTest, TheConnectPageListsTheInterfacesAndSearchesTheChosenOne) {
     // Injected: nothing here reads or sweeps the machine's real networks.
     console.Finder().SetInterfaceLister([] {
