@@ -19,6 +19,7 @@
 #include "ui/main/device_panel.h"
 #include "console/console.h"
 #include "ui/main/change_log_panel.h"
+#include "ui/main/difference_notice.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/main_window.h"
 #include "ui/controls/skin_button.h"
@@ -136,9 +137,18 @@ int main(int argc, char** argv) {
     window.ShowPage(4, 1, veldar::ui::kNoOverlay);
     Settle(500);
     ok &= Save(window, out + "/outputs-page-en" + tag + ".png");
+    // A laptop with Wi-Fi and a cable: a sample list, so the picture shows no real machine.
+    console.console().Finder().SetInterfaceLister([] {
+        return std::vector<veldar::NetInterface>{
+            {QStringLiteral("enp3s0"), QHostAddress(QStringLiteral("192.168.1.20")), 24},
+            {QStringLiteral("wlp2s0"), QHostAddress(QStringLiteral("10.0.0.12")), 22},
+            {QStringLiteral("lo"), QHostAddress(QStringLiteral("127.0.0.1")), 8}};
+    });
     window.ShowPage(1, 1, veldar::ui::kDeviceOverlay);
+    window.Devices()->RefreshInterfaces();
     Settle(300);
     ok &= Save(window, out + "/device-panel-en" + tag + ".png");
+    ok &= Save(*window.Devices(), out + "/connect-interfaces-en" + tag + ".png");
     // A control group being set up: the vocal pair, linked on level and EQ.
     window.ShowPage(1, 1, veldar::ui::kControlSetupOverlay);
     veldar::ui::GroupSetupPanel* setup = window.ControlSetup();
@@ -189,6 +199,24 @@ int main(int argc, char** argv) {
         window.ShowPage(1, 1, veldar::ui::kNoOverlay);
         Settle(21500);
         ok &= Save(window, out + "/offline-alarm-en" + tag + ".png");
+        // Back after a power cycle with other settings: the probe reads them and the notice
+        // lists what changed.
+        mixer->State().inputs[2].mute = 1;
+        mixer->State().inputs[4].volume = 20;
+        mixer->State().inputs[12].effectParams[veldar::kFeedback] = 40;
+        mixer->SetFaults({});
+        Settle(6500);
+        if (auto* notice = window.findChild<veldar::ui::DifferenceNotice*>(QStringLiteral("differenceNotice"))) {
+            Settle(300);
+            ok &= Save(*notice, out + "/difference-notice-en" + tag + ".png");
+            if (auto* more = notice->findChild<veldar::ui::SkinButton*>(QStringLiteral("detailsButton"))) more->click();
+            Settle(300);
+            ok &= Save(*notice, out + "/difference-notice-details-en" + tag + ".png");
+            notice->close();
+        } else {
+            QTextStream(stdout) << "no difference notice came" << Qt::endl;
+            ok = false;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -73,6 +73,8 @@ public:
                              err_ << (caption.isEmpty() ? text : caption + ": " + text) << Qt::endl;
                          });
         for (const QString& problem : console_.StartupProblems()) err_ << problem << Qt::endl;
+        QObject::connect(&console_, &Console::mixerDiffers, &console_,
+                         [this](DifferenceCase why) { ReportDifferences(why); });
     }
 
     Console& console() { return console_; }
@@ -100,6 +102,35 @@ public:
     }
 
 private:
+    // The same list the desktop notice shows, on stderr; "ask" reads the answer from stdin.
+    void ReportDifferences(DifferenceCase why) {
+        switch (why) {
+            case DifferenceCase::Returned:
+                err_ << "veldarctl: the mixer came back with other settings; the console took them:";
+                break;
+            case DifferenceCase::ConnectTook:
+                err_ << "veldarctl: the mixer's settings differ from those changed offline; the mixer's were taken:";
+                break;
+            case DifferenceCase::ConnectSent:
+                err_ << "veldarctl: the mixer's settings differ from those changed offline; the console's are sent:";
+                break;
+            case DifferenceCase::ConnectAsking:
+                err_ << "veldarctl: the mixer's settings differ from those changed offline:";
+                break;
+        }
+        err_ << Qt::endl;
+        for (const QString& line : DifferenceLines(console_.MixerDifferences())) err_ << "  " << line << Qt::endl;
+        if (why != DifferenceCase::ConnectAsking) return;
+        err_ << "Take the mixer's settings or send the console's? [take/send] (take): " << Qt::flush;
+        QTextStream in(stdin);
+        const QString answer = in.readLine().trimmed();
+        if (answer == QLatin1String("send")) {
+            console_.SendOwnSettings();
+        } else {
+            console_.KeepMixerSettings();
+        }
+    }
+
     Console console_;
     QTextStream& out_;
     QTextStream& err_;
@@ -132,7 +163,7 @@ std::optional<PresetFamily> ParseFamily(const QString& text) {
 QStringList OptionsFirst(const QStringList& arguments) {
     static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir",  "--lang",
                                             "--subnet", "--seconds",    "--update-url", "--safe",
-                                            "--name-encoding"};
+                                            "--name-encoding", "--interface", "--on-connect"};
     static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
     QStringList options{arguments.value(0)};
     QStringList words;
@@ -160,6 +191,13 @@ struct Options {
     QCommandLineOption lang{"lang", "Language of the console's texts: en or zh.", "en|zh", "en"};
     QCommandLineOption subnet{"subnet", "Subnet to search (discover).", "A.B.C.D/NN"};
     QCommandLineOption seconds{"seconds", "How long to listen (discover, meters).", "S"};
+    QCommandLineOption interface{"interface",
+                                 "Network interface to search (discover), or all of them in turn.",
+                                 "NAME|all"};
+    QCommandLineOption onConnect{"on-connect",
+                                 "When settings were changed before connecting and the mixer's "
+                                 "differ: take the mixer's, send the console's, or ask.",
+                                 "take|send|ask", "take"};
     QCommandLineOption updateUrl{"update-url", "Announcement page (update-check).", "URL"};
     QCommandLineOption nameEncoding{"name-encoding",
                                     "Encoding of strip names in scene files (default: the desktop's "
@@ -332,8 +370,25 @@ int Discover(const Invocation& inv) {
     const Options& o = inv.options;
     const auto waitMs = inv.SecondsInMs(4.0);
     if (!waitMs) return inv.UsageError();
+    Console& console = inv.console();
+    if (parser.isSet(o.subnet) && parser.isSet(o.interface)) {
+        inv.err << "veldarctl: give --subnet or --interface, not both" << Qt::endl;
+        return kUsage;
+    }
+    std::vector<Subnet> nets;
+    if (parser.isSet(o.interface)) {
+        const std::vector<NetInterface> list = console.Finder().Interfaces();
+        nets = SubnetsFor(list, parser.value(o.interface));
+        if (nets.empty()) {
+            inv.err << "veldarctl: no such interface: " << parser.value(o.interface) << " (there are:";
+            for (const NetInterface& iface : list) inv.err << " " << iface.name;
+            inv.err << "; or all)" << Qt::endl;
+            return kUsage;
+        }
+    }
     std::optional<Subnet> net =
         parser.isSet(o.subnet) ? ParseSubnet(parser.value(o.subnet)) : DefaultSubnet();
+    if (!nets.empty()) net = nets.front();
     if (!net) {
         inv.err << (parser.isSet(o.subnet)
                         ? "veldarctl: not a subnet: " + parser.value(o.subnet)
@@ -341,7 +396,7 @@ int Discover(const Invocation& inv) {
                 << Qt::endl;
         return parser.isSet(o.subnet) ? kUsage : kFailed;
     }
-    Console& console = inv.console();
+    if (nets.empty()) nets.push_back(*net);
     if (inv.hasDevice) {
         console.Finder().SetDevicePort(
             ParseDeviceAddress(parser.value(o.device), kDefaultDevicePort)->port);
@@ -349,7 +404,7 @@ int Discover(const Invocation& inv) {
     QTextStream& out = inv.out;
     QObject::connect(&console.Finder(), &Discovery::deviceFound, &console,
                      [&out](const QString& address) { out << address << Qt::endl; });
-    if (!console.StartSearch(*net)) return kFailed;
+    if (!console.Finder().StartSearch(nets)) return kFailed;
     WaitFor([] { return false; }, *waitMs);
     console.Finder().StopSearch();
     return kOk;
@@ -985,7 +1040,7 @@ constexpr std::array<Command, 19> kCommands = {{
      "Compare two of: a show file, a scene file (SAVE<ID>.dat), device. Exit 0 when equal, 1 when "
      "they differ, 2 when one cannot be read.",
      Diff},
-    {"discover", "discover [--subnet A.B.C.D/NN] [--seconds S]",
+    {"discover", "discover [--subnet A.B.C.D/NN | --interface NAME|all] [--seconds S]",
      "List the mixers that answer a search, one address per line.", Discover},
     {"dump", "dump", "Connect, print the whole mixer state as JSON, disconnect.", Dump},
     {"fields", "fields", "List every field path get and set take.", Fields},
@@ -1049,7 +1104,7 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
     const Options o;
     parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
-                       o.seconds, o.updateUrl, o.nameEncoding, o.yes, o.verify, o.dryRun, o.json, o.safe});
+                       o.interface, o.onConnect, o.seconds, o.updateUrl, o.nameEncoding, o.yes, o.verify, o.dryRun, o.json, o.safe});
     parser.addPositionalArgument(
         "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 
@@ -1138,8 +1193,14 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
         return kUsage;
     }
     options.nameEncoding = *encoding;
+    const auto onConnect = ParseOnConnect(parser.value(o.onConnect));
+    if (!onConnect) {
+        err << "veldarctl: --on-connect takes take, send or ask: " << parser.value(o.onConnect) << Qt::endl;
+        return kUsage;
+    }
 
     Session session(options, out, err);
+    session.console().SetOnConnect(*onConnect);
     const Invocation invocation{*command, args, parser, o, hasDevice, session, out, err};
     return command->run(invocation);
 }

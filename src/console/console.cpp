@@ -113,12 +113,7 @@ Console::Console(const ConsoleOptions& options, QObject* parent)
         emit allChanged();
     });
 
-    connect(link_.get(), &DeviceLink::stateDumpAccepted, this, [this] {
-        StateReplaced();
-        UpdateReadout();
-        emit allChanged();
-        ClearHistory(tr("History cleared: the state was read from the device."));
-    });
+    connect(link_.get(), &DeviceLink::stateDumpAccepted, this, &Console::AfterDump);
     connect(link_.get(), &DeviceLink::metersUpdated, this, &Console::metersUpdated);
     connect(link_.get(), &DeviceLink::statusChanged, this, &Console::statusChanged);
     connect(link_.get(), &DeviceLink::connectFailed, this,
@@ -158,6 +153,80 @@ void Console::SetLanguage(Language language) {
     // Default names following the language are no operator step.
     SyncBaseline();
     pending_ = false;
+}
+
+std::optional<OnConnect> ParseOnConnect(const QString& text) {
+    if (text == QLatin1String("take")) return OnConnect::Take;
+    if (text == QLatin1String("send")) return OnConnect::Send;
+    if (text == QLatin1String("ask")) return OnConnect::Ask;
+    return std::nullopt;
+}
+
+namespace {
+
+// Fields the mixer does not hold (a dump sets them to fixed values): no difference to report.
+MixerState WithDumpFixedFields(MixerState held, const MixerState& dumped) {
+    for (int i = 0; i < kExchangedInputs; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        held.inputs[s].peqOn = dumped.inputs[s].peqOn;
+        held.inputs[s].hpfType = dumped.inputs[s].hpfType;
+        held.inputs[s].lpfType = dumped.inputs[s].lpfType;
+    }
+    for (std::size_t o = 0; o < held.outputs.size(); ++o) held.outputs[o].geqOn = dumped.outputs[o].geqOn;
+    return held;
+}
+
+}  // namespace
+
+void Console::AfterDump() {
+    const DumpOrigin origin = link_->LastDumpOrigin();
+    const bool editedOffline = editedOffline_;
+    editedOffline_ = false;
+    if (origin == DumpOrigin::ReturnedSame) {
+        // The mirror and what the operator did meanwhile stand; only the version may be new.
+        UpdateReadout();
+        emit allChanged();
+        return;
+    }
+    StateReplaced();
+    UpdateReadout();
+    emit allChanged();
+    ClearHistory(tr("History cleared: the state was read from the device."));
+    ownSettings_.reset();
+    mixerDifferences_.clear();
+    const bool returned = origin == DumpOrigin::ReturnedChanged;
+    if (!returned && !editedOffline) return;
+    mixerDifferences_ = StateDifferences(WithDumpFixedFields(link_->StateBeforeDump(), state_), state_);
+    if (mixerDifferences_.empty()) return;
+    ownSettings_ = link_->StateBeforeDump();
+    if (returned) {
+        emit mixerDiffers(DifferenceCase::Returned);
+    } else if (onConnect_ == OnConnect::Send) {
+        emit mixerDiffers(DifferenceCase::ConnectSent);
+        SendOwnSettings();
+    } else if (onConnect_ == OnConnect::Ask) {
+        emit mixerDiffers(DifferenceCase::ConnectAsking);
+    } else {
+        emit mixerDiffers(DifferenceCase::ConnectTook);
+        ownSettings_.reset();
+    }
+}
+
+bool Console::SendOwnSettings() {
+    if (!ownSettings_) return false;
+    MixerState own = std::move(*ownSettings_);
+    ownSettings_.reset();
+    mixerDifferences_.clear();
+    own.deviceVersionText = state_.deviceVersionText;
+    CommitStep();
+    ReplaceState(own);
+    CommitWholeStep(ChangeSource::Desk);
+    return true;
+}
+
+void Console::KeepMixerSettings() {
+    ownSettings_.reset();
+    mixerDifferences_.clear();
 }
 
 bool Console::SelectDevice(const QString& address) {
@@ -385,6 +454,7 @@ void Console::RecordStep(ChangeSource source, bool whole) {
         baseline_.controlGroupEngaged = state_.controlGroupEngaged;
         baseline_.viewGroups = state_.viewGroups;
     }
+    if (link_->Status() != LinkStatus::Online) editedOffline_ = true;
     history_.Push(std::move(step));
     changes_.Append(std::move(row));
     emit historyChanged();

@@ -30,6 +30,7 @@
 #include "console/strip_actions.h"
 #include "console/change_log.h"
 #include "console/recall_safes.h"
+#include "console/state_differences.h"
 #include "console/undo_history.h"
 #include "link/clock.h"
 #include "link/device_link.h"
@@ -53,6 +54,20 @@ struct ConsoleOptions {
     QString deviceAddress;                   // "host" or "host:port"; empty keeps the default
     Clock* clock = nullptr;                  // null: the steady clock
     NameEncoding nameEncoding = kDefaultNameEncoding;  // strip names in scene files
+};
+
+// What a CONNECT does when the operator changed settings while not connected: take the
+// mixer's (as a connect always does), send the console's, or ask.
+enum class OnConnect { Take, Send, Ask };
+// "take", "send", "ask"; nullopt for anything else.
+std::optional<OnConnect> ParseOnConnect(const QString& text);
+
+// Why the mixer's settings and the console's differed after a dump.
+enum class DifferenceCase {
+    Returned,       // the mixer came back after silence with other settings: the mirror took them
+    ConnectTook,    // a connect after offline edits, the mixer's settings taken
+    ConnectSent,    // the same, the console's settings sent
+    ConnectAsking,  // the same, the mixer's settings taken until the operator answers
 };
 
 struct Readout {
@@ -99,6 +114,19 @@ public:
     void Connect() { link_->Connect(); }
     void Disconnect() { link_->Disconnect(); }
     bool StartSearch(const Subnet& subnet) { return discovery_->StartSearch(subnet); }
+    void SetOnConnect(OnConnect choice) { onConnect_ = choice; }
+    OnConnect OnConnectChoice() const { return onConnect_; }
+    // Whether the operator changed anything since the link was last online (or ever was).
+    bool EditedOffline() const { return editedOffline_; }
+    // After `mixerDiffers`: how the mixer's settings differ from what the console held
+    // (console -> mixer), until answered or the next dump.
+    const std::vector<StripDifferences>& MixerDifferences() const { return mixerDifferences_; }
+    bool CanSendOwnSettings() const { return ownSettings_.has_value(); }
+    // "Send this console's settings instead": the state from before the dump, pushed as one
+    // undo step. False when there is none to send.
+    bool SendOwnSettings();
+    // The answer "take the mixer's settings": the kept state is forgotten.
+    void KeepMixerSettings();
     // A device picked from the search list becomes the device address.
     bool SelectDevice(const QString& address);
     int SpanTimeMs() const;
@@ -195,8 +223,11 @@ signals:
     // A step was recorded, undone or redone, or the history was cleared.
     void historyChanged();
     void safesChanged();
+    // The mixer's settings differed from the console's after a dump (MixerDifferences()).
+    void mixerDiffers(veldar::DifferenceCase why);
 
 private:
+    void AfterDump();
     void MarkChanged();
     void RecordStep(ChangeSource source, bool whole);
     void SyncBaseline();
@@ -239,6 +270,11 @@ private:
     bool pending_ = false;
     bool flushQueued_ = false;
     bool replaying_ = false;
+
+    OnConnect onConnect_ = OnConnect::Ask;
+    bool editedOffline_ = false;
+    std::optional<MixerState> ownSettings_;
+    std::vector<StripDifferences> mixerDifferences_;
 
     int selectedStrip_ = 0;
     int selectedCode_ = 1;

@@ -219,4 +219,19 @@ QString DifferenceLine(const StripDifferences& strip, const FieldDifference& fie
     return QStringLiteral("%1 %2: %3 -> %4").arg(strip.strip, field.label, field.beforeText, field.afterText);
 }
 
+QStringList DifferenceLines(const std::vector<StripDifferences>& differences) {
+    QStringList lines;
+    for (const StripDifferences& strip : differences) {
+        for (const FieldDifference& field : strip.fields) lines << DifferenceLine(strip, field);
+    }
+    return lines;
+}
+
+QString DifferenceSummary(const std::vector<StripDifferences>& differences) {
+    const QStringList lines = DifferenceLines(differences);
+    if (lines.isEmpty()) return {};
+    if (lines.size() == 1) return lines.front();
+    return Tr("%1; %2 more").arg(lines.front()).arg(lines.size() - 1);
+}
+
 }  // namespace veldar

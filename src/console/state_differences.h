@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,9 @@ std::vector<StripDifferences> StateDifferences(const MixerState& a, const MixerS
 
 // "CH 3 EQ band 2 gain: -3.0 dB -> +1.5 dB"
 QString DifferenceLine(const StripDifferences& strip, const FieldDifference& field);
+// Every line, strips in order.
+QStringList DifferenceLines(const std::vector<StripDifferences>& differences);
+// The first line and how many more: "CH 3 mute: off -> on; 27 more"; empty when none.
+QString DifferenceSummary(const std::vector<StripDifferences>& differences);
 
 }  // namespace veldar

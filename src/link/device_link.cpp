@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QNetworkDatagram>
+#include <algorithm>
 
+#include "link/field_frames.h"
 #include "link/frame_codec.h"
 #include "link/inbound.h"
 #include "model/scales.h"
@@ -54,6 +56,30 @@ std::optional<DeviceEndpoint> ParseDeviceAddress(const QString& text, quint16 de
     }
     endpoint.address = address;
     return endpoint;
+}
+
+bool SameSettings(const MixerState& a, const MixerState& b) {
+    MixerState left = a;
+    MixerState right = b;
+    const std::vector<FieldInfo> x = ListFields(left);
+    const std::vector<FieldInfo> y = ListFields(right);
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::string& p = x[i].path;
+        // Meters, and the switches a dump always sets, which the mixer does not keep.
+        if (p.ends_with(".meter") || p.ends_with(".outMeter") || p.ends_with(".peqOn") ||
+            p.ends_with(".geqOn") || p.ends_with(".hpfType") || p.ends_with(".lpfType")) {
+            continue;
+        }
+        if (*x[i].value != *y[i].value) return false;
+    }
+    for (std::size_t i = 0; i < a.inputs.size(); ++i) {
+        if (a.inputs[i].stripName != b.inputs[i].stripName) return false;
+    }
+    for (std::size_t o = 0; o < a.outputs.size(); ++o) {
+        if (a.outputs[o].stripName != b.outputs[o].stripName) return false;
+    }
+    return true;
 }
 
 DeviceLink::DeviceLink(MixerState& state, Clock& clock, QObject* parent)
@@ -150,21 +176,65 @@ void DeviceLink::ReadDatagrams() {
 void DeviceLink::DispatchFrame(std::string_view frame) {
     if (frame.size() < 2) return;
     if (frame[1] == 'Z') {
-        if (!ParseStateDump(frame, state_)) return;
-        state_.link.connecting = false;
-        state_.link.online = true;
-        SetStatus(LinkStatus::Online);
-        MarkHeard();
-        Send({'Q', 1});
-        emit stateDumpAccepted();
-        MarkHeard();
+        AcceptDump(frame);
     } else if (frame[1] == 'Q') {
         if (!ParseMeterReport(frame, state_)) return;
         MarkHeard();
-        // Meters are the keep-alive: a link that was silent and is heard again is online.
-        if (status_ == LinkStatus::Silent && state_.link.online) SetStatus(LinkStatus::Online);
+        // A mixer heard again after silence may have been power-cycled: read its state before
+        // lighting the lamp or sending anything else.
+        if (status_ == LinkStatus::Silent && state_.link.online && !returning_) {
+            returning_ = true;
+            probeMs_ = clock_.NowMs();
+            Send({'Z'});
+        }
         emit metersUpdated();
     }
+}
+
+void DeviceLink::AcceptDump(std::string_view frame) {
+    MixerState before = state_;
+    if (!ParseStateDump(frame, state_)) return;
+    const bool returned = silentMirror_.has_value() && !state_.link.connecting;
+    std::vector<OutboundCommand> held;
+    held.swap(held_);
+    // What the dump carries, read over the mirror of the moment the mixer fell silent: names and
+    // fields the mixer does not report compare equal, whatever the operator did meanwhile.
+    bool same = false;
+    if (returned) {
+        MixerState reported = *silentMirror_;
+        same = ParseStateDump(frame, reported) && SameSettings(reported, *silentMirror_);
+    }
+    if (same) {
+        // As the console last knew it: keep what the operator did meanwhile and send it.
+        const LinkState live = state_.link;
+        const std::string version = state_.deviceVersionText;
+        state_ = before;
+        state_.link = live;
+        state_.deviceVersionText = version;
+        lastOrigin_ = DumpOrigin::ReturnedSame;
+    } else {
+        lastOrigin_ = returned ? DumpOrigin::ReturnedChanged : DumpOrigin::Connect;
+        held.clear();  // they were made against a state the mixer no longer has
+    }
+    beforeDump_ = std::move(before);
+    ForgetSilence();
+    state_.link.connecting = false;
+    state_.link.online = true;
+    SetStatus(LinkStatus::Online);
+    MarkHeard();
+    Send({'Q', 1});
+    // Several held frames leave as a loop does, 20 ms apart.
+    for (const OutboundCommand& c : held) {
+        Enqueue(c, held.size() > 1 ? std::max(PauseAfterMs(c.letter), kLoopPauseMs) : PauseAfterMs(c.letter));
+    }
+    emit stateDumpAccepted();
+    MarkHeard();
+}
+
+void DeviceLink::ForgetSilence() {
+    silentMirror_.reset();
+    held_.clear();
+    returning_ = false;
 }
 
 void DeviceLink::MarkHeard() {
@@ -181,6 +251,7 @@ void DeviceLink::SetStatus(LinkStatus status) {
 void DeviceLink::Connect() {
     closing_ = false;
     sender_.Clear();
+    ForgetSilence();
     StartReceiver();  // a bind failure is reported; the attempts then simply run out
     state_.link.connecting = true;
     state_.link.attemptCount = 0;
@@ -194,6 +265,7 @@ void DeviceLink::Connect() {
 
 void DeviceLink::Disconnect() {
     sender_.Clear();
+    ForgetSilence();
     Send({'Q', 0});
     sender_.Clear();  // drop the pause after it: nothing else is to leave
     StopReceiver();
@@ -207,6 +279,7 @@ void DeviceLink::Close() {
     if (closing_) return;
     closing_ = true;
     sender_.Clear();
+    ForgetSilence();
     tick_.stop();
     const bool wasOnline = state_.link.online;
     if (wasOnline) Send({'Q', 0});
@@ -239,9 +312,19 @@ void DeviceLink::Tick() {
         }
     }
     if (state_.link.online && now - lastHeardMs_ >= timing_.watchdogMs) {
-        // Only the lamp and the text change: frames keep going out and nothing is torn down.
+        // The lamp and the text change, nothing is torn down; from now on parameter frames
+        // wait until the mixer's state has been read again.
         MarkHeard();
+        if (status_ != LinkStatus::Silent) {
+            silentMirror_ = state_;
+            probeMs_ = now;
+        }
         SetStatus(LinkStatus::Silent);
+    }
+    if (status_ == LinkStatus::Silent && state_.link.online && !state_.link.connecting &&
+        now - probeMs_ >= timing_.probeMs) {
+        probeMs_ = now;
+        Send({'Z'});
     }
 }
 
@@ -259,6 +342,12 @@ void DeviceLink::PushFullState() {
 }
 
 void DeviceLink::Enqueue(const OutboundCommand& command, int pauseMs, bool refreshesLastHeard) {
+    const bool always = command.letter == 'Z' || command.letter == 'Q';
+    if (!always && silentMirror_ && state_.link.online) {
+        // Held, not dropped; a frame's text is read when it leaves, so one entry per frame.
+        if (std::find(held_.begin(), held_.end(), command) == held_.end()) held_.push_back(command);
+        return;
+    }
     sender_.Enqueue({command, pauseMs, refreshesLastHeard});
 }
 

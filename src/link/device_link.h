@@ -57,7 +57,19 @@ struct LinkTiming {
     int attempts = 3;       // state requests before giving up
     int watchdogMs = 20000; // silence before the link shows OFFLINE
     int closeWaitMs = 200;  // after the closing meter stop
+    int probeMs = 5000;     // between state requests while silent
 };
+
+// Where the last accepted state dump came from.
+enum class DumpOrigin {
+    Connect,          // a CONNECT: the mirror takes the mixer's state
+    ReturnedSame,     // the mixer came back as the console last knew it
+    ReturnedChanged,  // the mixer came back with other settings: the mirror takes them
+};
+
+// Whether two states hold the same settings: every field of the field table and the strip
+// names; meters, the switches a state dump always sets and the live link left out.
+bool SameSettings(const MixerState& a, const MixerState& b);
 
 class DeviceLink : public QObject {
     Q_OBJECT
@@ -114,6 +126,11 @@ public:
     std::size_t FramesWaiting() const { return sender_.Pending(); }
 
     LinkStatus Status() const { return status_; }
+    // The mirror just before the last accepted dump was read into it.
+    const MixerState& StateBeforeDump() const { return beforeDump_; }
+    DumpOrigin LastDumpOrigin() const { return lastOrigin_; }
+    // Parameter frames held while the mixer is silent, until its state has been read again.
+    const std::vector<OutboundCommand>& HeldFrames() const { return held_; }
     bool Online() const { return state_.link.online; }
 
     // Handles one accepted frame (state dump, meter report; anything else is ignored).
@@ -138,6 +155,8 @@ private:
     std::optional<std::string> Render(const PacedSender::Entry& entry) const;
     bool Transmit(const std::string& frame);
     void Enqueue(const OutboundCommand& command, int pauseMs, bool refreshesLastHeard = false);
+    void AcceptDump(std::string_view frame);
+    void ForgetSilence();
 
     MixerState& state_;
     Clock& clock_;
@@ -149,6 +168,14 @@ private:
     int64_t attemptMs_ = 0;
     int64_t lastHeardMs_ = 0;
     bool closing_ = false;
+    // Silence and return: the mirror as it was when the mixer went silent, frames held since,
+    // the last probe, and whether the mixer has been heard again.
+    std::optional<MixerState> silentMirror_;
+    std::vector<OutboundCommand> held_;
+    int64_t probeMs_ = 0;
+    bool returning_ = false;
+    MixerState beforeDump_;
+    DumpOrigin lastOrigin_ = DumpOrigin::Connect;
 };
 
 }  // namespace veldar

@@ -64,6 +64,52 @@ std::vector<QHostAddress> SweepTargets(const Subnet& subnet) {
     return targets;
 }
 
+QHostAddress NetInterface::Netmask() const {
+    const int prefix = std::clamp(prefixLength, 0, 32);
+    return QHostAddress(prefix == 0 ? 0u : 0xFFFFFFFFu << (32 - prefix));
+}
+
+std::vector<NetInterface> Ipv4Interfaces() {
+    std::vector<NetInterface> list;
+    std::vector<NetInterface> loopback;
+    for (const QNetworkInterface& iface : QNetworkInterface::allInterfaces()) {
+        if (!(iface.flags() & QNetworkInterface::IsUp)) continue;
+        for (const QNetworkAddressEntry& entry : iface.addressEntries()) {
+            if (entry.ip().protocol() != QAbstractSocket::IPv4Protocol) continue;
+            NetInterface item{iface.humanReadableName(), entry.ip(), entry.prefixLength()};
+            (entry.ip().isLoopback() ? loopback : list).push_back(item);
+        }
+    }
+    list.insert(list.end(), loopback.begin(), loopback.end());
+    return list;
+}
+
+bool HoldsAddress(const NetInterface& iface, const QHostAddress& address) {
+    if (address.protocol() != QAbstractSocket::IPv4Protocol) return false;
+    return address.isInSubnet(iface.address, std::clamp(iface.prefixLength, 0, 32));
+}
+
+int InterfaceFor(const std::vector<NetInterface>& list, const QHostAddress& device) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (HoldsAddress(list[i], device)) return static_cast<int>(i);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].address.isLoopback()) return static_cast<int>(i);
+    }
+    return list.empty() ? -1 : 0;
+}
+
+Subnet SubnetOf(const NetInterface& iface) { return Subnet{iface.address, iface.prefixLength, iface.address}; }
+
+std::vector<Subnet> SubnetsFor(const std::vector<NetInterface>& list, const QString& choice) {
+    std::vector<Subnet> subnets;
+    const bool all = choice.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
+    for (const NetInterface& iface : list) {
+        if (all || iface.name == choice) subnets.push_back(SubnetOf(iface));
+    }
+    return subnets;
+}
+
 Discovery::Discovery(QObject* parent) : QObject(parent) {
     sendInterval_.setInterval(5);
     sendInterval_.setTimerType(Qt::PreciseTimer);
@@ -78,7 +124,9 @@ void Discovery::SetLink(DeviceLink* link) {
     if (link) connect(link, &DeviceLink::portNeeded, this, &Discovery::StopSearch);
 }
 
-bool Discovery::StartSearch(const Subnet& subnet) {
+bool Discovery::StartSearch(const Subnet& subnet) { return StartSearch(std::vector<Subnet>{subnet}); }
+
+bool Discovery::StartSearch(const std::vector<Subnet>& subnets) {
     // The link keeps its online flag; it hears nothing until the next connect.
     if (link_) link_->StopReceiver();
     StopSearch();
@@ -93,7 +141,12 @@ bool Discovery::StartSearch(const Subnet& subnet) {
     socket_ = socket;
     remainder_.clear();
     connect(socket, &QUdpSocket::readyRead, this, &Discovery::ReadAnswers);
-    targets_ = SweepTargets(subnet);
+    targets_.clear();
+    for (const Subnet& subnet : subnets) {
+        for (const QHostAddress& target : SweepTargets(subnet)) {
+            if (std::find(targets_.begin(), targets_.end(), target) == targets_.end()) targets_.push_back(target);
+        }
+    }
     nextSend_ = 0;
     sendInterval_.start();
     SendNext();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QUdpSocket>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,25 @@ struct Subnet {
 // is smaller than a /24, without this computer's own address.
 std::vector<QHostAddress> SweepTargets(const Subnet& subnet);
 
+// One IPv4 address of a network interface, as the CONNECT page lists it.
+struct NetInterface {
+    QString name;  // "eth0", "wlan0"
+    QHostAddress address;
+    int prefixLength = 24;
+    QHostAddress Netmask() const;
+};
+// The IPv4 addresses of the interfaces that are up, loopback last.
+std::vector<NetInterface> Ipv4Interfaces();
+// Whether the interface's subnet holds `address`.
+bool HoldsAddress(const NetInterface& iface, const QHostAddress& address);
+// The interface whose subnet holds `device`, else the first that is no loopback, else the
+// first; -1 for an empty list.
+int InterfaceFor(const std::vector<NetInterface>& list, const QHostAddress& device);
+Subnet SubnetOf(const NetInterface& iface);
+// The subnets to search for "NAME" or "all" (each interface in turn); empty when no
+// interface has that name.
+std::vector<Subnet> SubnetsFor(const std::vector<NetInterface>& list, const QString& choice);
+
 class Discovery : public QObject {
     Q_OBJECT
 public:
@@ -51,6 +71,11 @@ public:
     // Empties the list, opens the listener and sweeps. False when the port cannot be bound
     // (socketError tells why); the list is then empty.
     [[nodiscard]] bool StartSearch(const Subnet& subnet);
+    // Several subnets, each in turn, with one listener.
+    [[nodiscard]] bool StartSearch(const std::vector<Subnet>& subnets);
+    // Where the interface list comes from (tests inject theirs); Ipv4Interfaces by default.
+    void SetInterfaceLister(std::function<std::vector<NetInterface>()> lister) { lister_ = std::move(lister); }
+    std::vector<NetInterface> Interfaces() const { return lister_ ? lister_() : Ipv4Interfaces(); }
     // Closes the listener; late answers are no longer taken.
     void StopSearch();
     bool Listening() const { return socket_ != nullptr; }
@@ -77,6 +102,7 @@ private:
     std::size_t nextSend_ = 0;  // counts sends: each target gets two
     std::string remainder_;
     QStringList devices_;
+    std::function<std::vector<NetInterface>()> lister_;
 };
 
 }  // namespace veldar

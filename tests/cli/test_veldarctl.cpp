@@ -373,6 +373,9 @@ TEST_F(VeldarctlTest, NumbersOutOfTheirRangeAreUsageErrorsNamingTheRange) {
         {{"preset", "delete", "PEQ", "x"}, "ID must be a whole number from 1 to 2147483647"},
         {{"scene", "recall", "33"}, "ID must be a whole number from 1 to 32"},
         {{"scene", "rename", "one", "Encore"}, "ID must be a whole number from 1 to 32"},
+        {{"--on-connect", "maybe", "dump"}, "--on-connect takes take, send or ask"},
+        {{"discover", "--interface", "nosuch0"}, "no such interface: nosuch0"},
+        {{"discover", "--interface", "lo", "--subnet", "127.0.0.0/30"}, "not both"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -434,6 +437,22 @@ TEST_F(VeldarctlTest, AMuteGroupSetUpInTheConsoleIsEngagedFromTheCommandLine) {
     ASSERT_EQ(Run({"mute-group", "2", "off"}).exitCode, 0);
     EXPECT_EQ(Run({"get", "inputs.2.mute"}).out.trimmed(), "0");
     EXPECT_EQ(Run({"mute-group", "5", "on"}).exitCode, 2);
+}
+
+// The loopback interface is the only one a test may search.
+TEST(VeldarctlDiscover, SearchesTheNamedInterface) {
+    QProcess sim;
+    sim.start(QStringLiteral(VELDAR_SIM_PATH), {"--bind", "127.0.0.30", "--port", "0"});
+    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    const QString port = QString::fromUtf8(sim.readLine()).trimmed().section(u':', -1);
+    QProcess ctl;
+    ctl.start(QStringLiteral(VELDARCTL_PATH), {"--local-port", "0", "--device", "127.0.0.1:" + port, "discover",
+                                               "--interface", "lo", "--seconds", "4"});
+    ASSERT_TRUE(ctl.waitForFinished(20000));
+    EXPECT_EQ(ctl.exitCode(), 0) << ctl.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(ctl.readAllStandardOutput()), "127.0.0.30\n");
+    sim.kill();
+    sim.waitForFinished(2000);
 }
 
 TEST(VeldarctlDiscover, ListsEveryMixerThatAnswersOnce) {

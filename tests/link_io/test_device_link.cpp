@@ -164,10 +164,11 @@ TEST_F(LinkTest, AMixerThatAnswersOnlyTheSecondRequestGoesOnline) {
     EXPECT_EQ(mixer.ReceivedCount('Z'), 2);
 }
 
-TEST_F(LinkTest, ASilentMixerShowsOfflineButFramesStillLeave) {
+TEST_F(LinkTest, ASilentMixerShowsOfflineAndIsProbedEveryFiveSeconds) {
     ASSERT_TRUE(ConnectAndWait());
     mixer.SetFaults({.silent = true});
     Pump(30);
+    mixer.ClearReceived();
     clock.Advance(19999);
     link.Tick();
     EXPECT_EQ(link.Status(), LinkStatus::Online);
@@ -176,16 +177,130 @@ TEST_F(LinkTest, ASilentMixerShowsOfflineButFramesStillLeave) {
     EXPECT_EQ(link.Status(), LinkStatus::Silent);
     EXPECT_EQ(StatusText(link.Status(), Language::English), "OFFLINE");
     EXPECT_TRUE(link.Online());
+    EXPECT_EQ(ConnectButtonText(link.Online(), Language::English), "DISCONNECT");
 
-    mixer.ClearReceived();
+    // One state request per 5 s of silence, however often the tick runs.
+    for (int i = 0; i < 150; ++i) {
+        clock.Advance(100);
+        link.Tick();
+    }
+    Pump(30);
+    EXPECT_EQ(mixer.ReceivedCount('Z'), 3);
+
+    // A fader moved meanwhile is stored and held, not sent.
     console.inputs[0].volume = 5;
     link.Send({'A', 1});
-    ASSERT_TRUE(WaitUntil([&] { return mixer.ReceivedCount('A') == 1; }));
+    Pump(30);
+    EXPECT_EQ(mixer.ReceivedCount('A'), 0);
+    EXPECT_EQ(link.HeldFrames(), (std::vector<OutboundCommand>{{'A', 1}}));
 
-    // Heard again: meters bring the lamp back.
+    // Disconnecting stops the probes and forgets what was held.
+    link.Disconnect();
+    EXPECT_TRUE(link.HeldFrames().empty());
+    mixer.ClearReceived();
+    clock.Advance(10000);
+    link.Tick();
+    Pump(30);
+    EXPECT_EQ(mixer.ReceivedCount('Z'), 0);
+}
+
+// The mixer falls silent for 25 s, then answers again; `changed` gives it other settings.
+class ReturnTest : public LinkTest {
+protected:
+    void GoSilent() {
+        ASSERT_TRUE(ConnectAndWait());
+        mixer.SetFaults({.silent = true});
+        for (int i = 0; i < 25; ++i) {
+            clock.Advance(1000);
+            link.Tick();
+        }
+        Pump(30);
+        ASSERT_EQ(link.Status(), LinkStatus::Silent);
+    }
+    // Back, meters off: the time from the return to the first state request it hears.
+    int64_t ComeBack() {
+        mixer.ClearReceived();
+        mixer.SetFaults({});
+        const int64_t back = clock.NowMs();
+        while (mixer.ReceivedCount('Z') == 0 && clock.NowMs() - back < 10000) {
+            clock.Advance(250);
+            link.Tick();
+            Pump(5);
+        }
+        const int64_t took = clock.NowMs() - back;
+        EXPECT_TRUE(WaitUntil([&] { return link.Status() == LinkStatus::Online && link.SendingIdle(); }));
+        Pump(30);
+        return took;
+    }
+};
+
+TEST_F(ReturnTest, AChangedMixerIsReadBackAndItsStateTaken) {
+    GoSilent();
+    console.inputs[0].volume = 5;  // moved while silent
+    link.Send({'A', 1});
+    mixer.State().inputs[2].mute = 1;
+    mixer.State().inputs[2].volume = 17;
+    QSignalSpy dumps(&link, &DeviceLink::stateDumpAccepted);
+    EXPECT_LE(ComeBack(), 5000);
+    EXPECT_EQ(dumps.count(), 1);
+    EXPECT_EQ(link.LastDumpOrigin(), DumpOrigin::ReturnedChanged);
+    // Z, then the meter start; the held fader frame is dropped.
+    const std::vector<std::string> got = mixer.Received();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0], "%Z,01,F143#");
+    EXPECT_EQ(got[1], "%Q,01,01,B5E1#");
+    EXPECT_EQ(mixer.ReceivedCount('A'), 0);
+    EXPECT_EQ(sim::DiffExchangedFields(console, mixer.State()), std::vector<std::string>{});
+    EXPECT_EQ(console.inputs[2].mute, 1);
+    // What was shown before the return is kept for the notice and for "send mine instead".
+    EXPECT_EQ(link.StateBeforeDump().inputs[0].volume, 5);
+    EXPECT_EQ(link.StateBeforeDump().inputs[2].mute, 0);
+}
+
+TEST_F(ReturnTest, AnUnchangedMixerGoesOnlineAndGetsTheHeldFrames) {
+    GoSilent();
+    console.inputs[0].volume = 5;
+    console.inputs[0].mute = 1;
+    link.Send({'A', 1});
+    link.Send({'A', 1});  // one frame carries both; held once
+    // Names and switches the mixer does not report are no sign of a changed mixer.
+    SetNameText(console.inputs[3].stripName, "Vox");
+    console.inputs[3].peqOn = 0;
+    EXPECT_LE(ComeBack(), 5000);
+    EXPECT_EQ(link.LastDumpOrigin(), DumpOrigin::ReturnedSame);
+    const std::vector<std::string> got = mixer.Received();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0], "%Z,01,F143#");
+    EXPECT_EQ(got[1], "%Q,01,01,B5E1#");
+    EXPECT_EQ(got[2], BuildOutboundFrame(console, {'A', 1}));
+    // The operator's move survives the dump and reaches the mixer.
+    EXPECT_EQ(console.inputs[0].volume, 5);
+    EXPECT_EQ(mixer.State().inputs[0].volume, 5);
+    EXPECT_EQ(mixer.State().inputs[0].mute, 1);
+    EXPECT_EQ(NameText(console.inputs[3].stripName), "Vox");
+    EXPECT_EQ(console.inputs[3].peqOn, 0);
+}
+
+TEST_F(ReturnTest, MetersHeardWhileSilentAskForTheStateBeforeTheLampLights) {
+    GoSilent();
+    mixer.ClearReceived();
     mixer.SetFaults({});
+    std::vector<LinkStatus> seen;
+    QObject::connect(&link, &DeviceLink::statusChanged, &link, [&](LinkStatus s) { seen.push_back(s); });
+    QSignalSpy meters(&link, &DeviceLink::metersUpdated);
+    // Meters only (a mixer that kept streaming): the state request goes out at once.
+    mixer.SetFaults({.answerOnlyNthZ = 99});
     link.Send({'Q', 1});
-    EXPECT_TRUE(WaitUntil([&] { return link.Status() == LinkStatus::Online; }));
+    ASSERT_TRUE(WaitUntil([&] { return meters.count() >= 3; }));
+    EXPECT_EQ(link.Status(), LinkStatus::Silent);
+    EXPECT_EQ(mixer.ReceivedCount('Z'), 1);
+    EXPECT_TRUE(seen.empty());
+    mixer.SetFaults({});
+    clock.Advance(5000);
+    link.Tick();
+    ASSERT_TRUE(WaitUntil([&] { return link.Status() == LinkStatus::Online; }));
+    EXPECT_EQ(seen, std::vector<LinkStatus>{LinkStatus::Online});
+    EXPECT_EQ(link.LastDumpOrigin(), DumpOrigin::ReturnedSame);
 }
 
 TEST_F(LinkTest, CorruptAndForeignFramesChangeNothing) {

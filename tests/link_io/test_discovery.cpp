@@ -47,6 +47,61 @@ TEST(Discovery, ListsEachAnsweringMixerOnceInArrivalOrder) {
     EXPECT_FALSE(discovery.Listening());
 }
 
+// An injected list: nothing here reads or sweeps the machine's real interfaces.
+std::vector<NetInterface> TwoLoopbackNets() {
+    return {{"wlan0", QHostAddress(QStringLiteral("127.0.1.1")), 24},
+            {"eth0", QHostAddress(QStringLiteral("127.0.2.1")), 28},
+            {"lo", QHostAddress(QStringLiteral("127.0.0.1")), 8}};
+}
+
+TEST(Discovery, TheDefaultInterfaceIsTheOneHoldingTheLastDeviceAddress) {
+    const std::vector<NetInterface> list = TwoLoopbackNets();
+    EXPECT_EQ(list[1].Netmask().toString(), "255.255.255.240");
+    const struct {
+        const char* device;
+        int index;
+    } cases[] = {
+        {"127.0.2.9", 1},   // inside eth0's /28
+        {"127.0.2.99", 2},  // outside it: only loopback's /8 holds it
+        {"127.0.1.200", 0},
+        {"10.0.0.5", 0},    // nowhere: the first interface
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InterfaceFor(list, QHostAddress(QString::fromLatin1(c.device))), c.index) << c.device;
+    }
+    const std::vector<NetInterface> onlyLoopback{list[2]};
+    EXPECT_EQ(InterfaceFor(onlyLoopback, QHostAddress(QStringLiteral("10.0.0.5"))), 0);
+    EXPECT_EQ(InterfaceFor({}, QHostAddress(QStringLiteral("10.0.0.5"))), -1);
+    EXPECT_TRUE(SubnetsFor(list, QStringLiteral("nosuch")).empty());
+    EXPECT_EQ(SubnetsFor(list, QStringLiteral("All")).size(), 3u);
+}
+
+TEST(Discovery, SearchesTheChosenInterfaceOrEachInTurn) {
+    sim::VirtualMixer onWlan, onEth;
+    ASSERT_TRUE(onWlan.Bind(QHostAddress(QStringLiteral("127.0.1.10")), 0));
+    ASSERT_TRUE(onEth.Bind(QHostAddress(QStringLiteral("127.0.2.5")), onWlan.Port()));
+    Discovery discovery;
+    discovery.SetInterfaceLister(TwoLoopbackNets);
+    discovery.SetLocalPort(0);
+    discovery.SetDevicePort(onWlan.Port());
+    discovery.SetSendIntervalMs(0);
+    QSignalSpy finished(&discovery, &Discovery::sweepFinished);
+    const std::vector<NetInterface> list = discovery.Interfaces();
+    // Only eth0 (a /28: hosts 2..14): the Wi-Fi mixer stays unknown.
+    ASSERT_TRUE(discovery.StartSearch(SubnetsFor(list, QStringLiteral("eth0"))));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 1; }, 5000));
+    Pump(50);
+    EXPECT_EQ(discovery.Devices(), QStringList{"127.0.2.5"});
+    EXPECT_EQ(onWlan.ReceivedCount('R'), 0);
+    // "All" but loopback's own /8 narrowed to 127.0.0.x: both, interface by interface.
+    const std::vector<Subnet> two = SubnetsFor({list[0], list[1]}, QStringLiteral("all"));
+    ASSERT_TRUE(discovery.StartSearch(two));
+    ASSERT_TRUE(WaitUntil([&] { return finished.count() == 2; }, 5000));
+    Pump(50);
+    EXPECT_EQ(discovery.Devices(), (QStringList{"127.0.1.10", "127.0.2.5"}));
+    discovery.StopSearch();
+}
+
 TEST(Discovery, SweepTargetsStayInsideOneSlash24AndSkipTheOwnAddress) {
     Subnet wide{QHostAddress(QStringLiteral("10.1.2.77")), 16, QHostAddress(QStringLiteral("10.1.2.77"))};
     const auto targets = SweepTargets(wide);

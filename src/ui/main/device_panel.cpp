@@ -171,6 +171,16 @@ void DevicePanel::BuildConnectPage() {
     connect(devices_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { PickDevice(item); });
     connect(devices_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { PickDevice(item); });
 
+    // Which network Search looks on: each IPv4 interface, or all in turn.
+    interfaces_ = new QTreeWidget(page);
+    interfaces_->setObjectName(QStringLiteral("interfaceList"));
+    interfaces_->setGeometry(310, 150, 380, 160);
+    interfaces_->setColumnCount(3);
+    interfaces_->setRootIsDecorated(false);
+    interfaces_->setColumnWidth(0, 120);
+    interfaces_->setColumnWidth(1, 120);
+    RefreshInterfaces();
+
     connect_ = NewButton(page, QStringLiteral("connect"));
     connect_->setGeometry(440, 20, 150, 44);
     connect(connect_, &SkinButton::clicked, this, [this] {
@@ -319,6 +329,8 @@ void DevicePanel::BuildHelpPage() {
 }
 
 void DevicePanel::ShowTab(Tab tab) {
+    // Interfaces come and go (a cable, Wi-Fi): listed afresh each time the page opens.
+    if (tab == Tab::Connect && tab_ != Tab::Connect && interfaces_) RefreshInterfaces();
     tab_ = tab;
     const auto index = static_cast<size_t>(tab);
     for (size_t i = 0; i < pages_.size(); ++i) {
@@ -342,14 +354,39 @@ void DevicePanel::ConfirmAddress() {
     settings_.SetHostIp(text);
 }
 
+void DevicePanel::RefreshInterfaces() {
+    interfaceRows_ = console_.Finder().Interfaces();
+    interfaces_->clear();
+    for (const NetInterface& iface : interfaceRows_) {
+        new QTreeWidgetItem(interfaces_, {iface.name, iface.address.toString(), iface.Netmask().toString()});
+    }
+    if (interfaceRows_.empty()) return;
+    new QTreeWidgetItem(interfaces_, {MainTexts::tr("All")});
+    const auto device = ParseDeviceAddress(console_.Link().DeviceAddressText(), kDefaultDevicePort);
+    const int chosen = InterfaceFor(interfaceRows_, device ? device->address : QHostAddress());
+    interfaces_->setCurrentItem(interfaces_->topLevelItem(chosen));
+}
+
 void DevicePanel::StartSearch() {
-    const std::optional<Subnet> subnet = searchSubnet_ ? searchSubnet_ : DefaultSubnet();
-    if (!subnet) {
+    std::vector<Subnet> subnets;
+    if (searchSubnet_) {
+        subnets.push_back(*searchSubnet_);
+    } else {
+        const int row = interfaces_->indexOfTopLevelItem(interfaces_->currentItem());
+        if (row >= 0 && row < static_cast<int>(interfaceRows_.size())) {
+            subnets.push_back(SubnetOf(interfaceRows_[static_cast<std::size_t>(row)]));
+        } else if (row == static_cast<int>(interfaceRows_.size())) {
+            subnets = SubnetsFor(interfaceRows_, QStringLiteral("all"));
+        } else if (const auto first = DefaultSubnet()) {
+            subnets.push_back(*first);
+        }
+    }
+    if (subnets.empty()) {
         ShowMessage(this, MainTexts::tr("No network to search."));
         return;
     }
     // A refused socket is reported by the console's own message.
-    console_.StartSearch(*subnet);
+    console_.Finder().StartSearch(subnets);
 }
 
 void DevicePanel::AddDevice(const QString& address) {
@@ -440,6 +477,7 @@ void DevicePanel::changeEvent(QEvent* event) {
 }
 
 void DevicePanel::Relabel() {
+    interfaces_->setHeaderLabels({MainTexts::tr("INTERFACE"), MainTexts::tr("ADDRESS"), MainTexts::tr("NETMASK")});
     heading_->SetPlainText(MainTexts::tr("DEVICE SETTING"));
     const QString tabTexts[] = {MainTexts::tr("CONNECT", "device page"), MainTexts::tr("LIMIT"),
                                 MainTexts::tr("SHOW"), MainTexts::tr("HELP")};

@@ -39,6 +39,10 @@ public:
     Tab CurrentTab() const { return tab_; }
     // The subnet Search sweeps; without one, that of the first network interface.
     void SetSearchSubnet(std::optional<Subnet> subnet) { searchSubnet_ = std::move(subnet); }
+    // The interfaces Search can use (the finder's list) and "All", the one whose subnet holds
+    // the device address chosen.
+    void RefreshInterfaces();
+    QTreeWidget* InterfaceList() const { return interfaces_; }
 
     // Console-driven texts: status, connect button, version.
     void RefreshStatus();
@@ -104,6 +108,8 @@ private:
     Settings& settings_;
     Tab tab_ = Tab::Connect;
     std::optional<Subnet> searchSubnet_;
+    QTreeWidget* interfaces_ = nullptr;
+    std::vector<NetInterface> interfaceRows_;
 
     ValueLabel* heading_ = nullptr;
     std::array<SkinButton*, 4> tabs_{};

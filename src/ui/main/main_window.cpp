@@ -26,6 +26,7 @@
 #include "ui/main/main_layout.h"
 #include "ui/main/main_texts.h"
 #include "ui/main/message_box.h"
+#include "ui/main/difference_notice.h"
 #include "ui/main/overlay_kinds.h"
 #include "ui/main/phantom_panel.h"
 #include "ui/main/shortcuts.h"
@@ -356,6 +357,17 @@ void MainWindow::ConnectConsole() {
     connect(topBar_, &TopBar::clearSoloRequested, this, [this] { console_.Strips().ClearSolo(); });
     connect(&console_, &Console::message, this,
             [this](const QString& text, const QString& caption) { ShowMessage(this, text, caption); });
+    // The mixer's settings differ from the console's: one notice, refreshed if already open.
+    connect(&console_, &Console::mixerDiffers, this, [this](DifferenceCase why) {
+        auto* notice = findChild<DifferenceNotice*>(QStringLiteral("differenceNotice"));
+        if (notice) {
+            notice->Show(why);
+        } else {
+            notice = new DifferenceNotice(console_, why, this);
+        }
+        notice->show();
+        notice->raise();
+    });
     // A recalled scene shows the mixer again, redrawn.
     connect(&console_.Library(), &LibraryActions::sceneRecalled, this, [this] {
         if (overlay_ != kNoOverlay || viewMode_ != kStripsView) ShowStripsView();
