@@ -1025,6 +1025,22 @@
         <source>IMPORT OLD PRESET DATABASE...</source>
         <translation>导入旧预设数据库...</translation>
     </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>INTERFACE</source>
+        <translation>网络接口</translation>
+    </message>
+    <message>
+        <source>ADDRESS</source>
+        <translation>地址</translation>
+    </message>
+    <message>
+        <source>NETMASK</source>
+        <translation>子网掩码</translation>
+    </message>
 </context>
 <context>
     <name>MaintenanceTexts</name>
@@ -1490,6 +1506,49 @@
     <message>
         <source>Peak</source>
         <translation>峰值</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::DifferenceNotice</name>
+    <message>
+        <source>Mixer settings differ</source>
+        <translation>调音台设置不同</translation>
+    </message>
+    <message>
+        <source>The mixer came back with other settings. The console now shows the mixer&apos;s.</source>
+        <translation>调音台恢复连接时设置已不同。控制台现在显示调音台的设置。</translation>
+    </message>
+    <message>
+        <source>Settings changed while not connected differ from the mixer&apos;s. The console now shows the mixer&apos;s.</source>
+        <translation>未连接时更改的设置与调音台不同。控制台现在显示调音台的设置。</translation>
+    </message>
+    <message>
+        <source>Settings changed while not connected differ from the mixer&apos;s. The console&apos;s were sent.</source>
+        <translation>未连接时更改的设置与调音台不同。已发送控制台的设置。</translation>
+    </message>
+    <message>
+        <source>Settings changed while not connected differ from the mixer&apos;s. Take the mixer&apos;s settings or send the console&apos;s?</source>
+        <translation>未连接时更改的设置与调音台不同。采用调音台的设置，还是发送控制台的设置？</translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>隐藏详情</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>Send this console&apos;s settings instead</source>
+        <translation>改为发送本控制台的设置</translation>
+    </message>
+    <message>
+        <source>Take the mixer&apos;s settings</source>
+        <translation>采用调音台的设置</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
