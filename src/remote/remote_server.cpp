@@ -27,6 +27,9 @@ constexpr qint64 kMaxRequestBytes = 8192;
 // More changes at once than this (a dump, a scene) go out as a whole state.
 constexpr std::size_t kMaxChangeMessages = 64;
 
+// Meters stream as their own message; they are no settings.
+bool IsMeter(const std::string& path) { return path.ends_with(".meter") || path.ends_with("Meter"); }
+
 QByteArray Json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
 const char* StatusWord(LinkStatus status) {
@@ -297,7 +300,7 @@ void RemoteServer::HandleMessage(QWebSocket* socket, const QString& text) {
     }
     const QString path = message.value("path").toString();
     const auto field = FindField(console_.State(), path.toStdString());
-    if (!field) {
+    if (!field || IsMeter(field->path)) {
         SendError(socket, QStringLiteral("unknown path: ") + path);
         return;
     }
@@ -341,6 +344,7 @@ void RemoteServer::TakeSnapshot() {
     // The console's state lives as long as the console; the field pointers stay valid.
     watched_.clear();
     for (const FieldInfo& f : ListFields(console_.State())) {
+        if (IsMeter(f.path)) continue;
         watched_.push_back({QString::fromStdString(f.path), f.value});
     }
     snapshot_.clear();
