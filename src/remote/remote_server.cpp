@@ -317,7 +317,6 @@ void RemoteServer::HandleMessage(QWebSocket* socket, const QString& text) {
     // Out-of-range values stop at the ends, as the console's own controls do.
     number = std::clamp(std::round(number), double(field->range.min), double(field->range.max));
     const int32_t wanted = static_cast<int32_t>(number);
-    if (*field->value == wanted) return;
     const Status set = console_.SetField(path, wanted);
     if (!set) SendError(socket, set.error());
 }
