@@ -24,6 +24,8 @@ namespace {
 
 // A request line and headers larger than this are no client of ours.
 constexpr qint64 kMaxRequestBytes = 8192;
+// HTTP connections still reading their request; more are turned away at once.
+constexpr int kMaxOpenRequests = 64;
 // More changes at once than this (a dump, a scene) go out as a whole state.
 constexpr std::size_t kMaxChangeMessages = 64;
 
@@ -147,6 +149,13 @@ bool RemoteServer::TokenMatches(const QString& given) const {
 
 void RemoteServer::AcceptHttp() {
     while (QTcpSocket* socket = http_.nextPendingConnection()) {
+        if (openRequests_ >= kMaxOpenRequests) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++openRequests_;
+        connect(socket, &QObject::destroyed, this, [this] { --openRequests_; });
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -204,7 +213,8 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
             Reply(socket, 503, "application/json", error(QStringLiteral("too many clients")));
             return;
         }
-        socket->disconnect(this);
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         socket->setProperty("veldarUpgraded", true);
         ++pendingUpgrades_;
         ws_.handleConnection(socket);
@@ -223,7 +233,7 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
 }
 
 void RemoteServer::Reply(QTcpSocket* socket, int code, const QByteArray& type, const QByteArray& body) {
-    socket->disconnect(this);
+    disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     QByteArray out = "HTTP/1.1 " + QByteArray::number(code) + ' ' + ReasonPhrase(code) + "\r\n";
     out += "Content-Type: " + type + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";

@@ -248,6 +248,22 @@ TEST_F(RemoteTest, AccessNeedsTheTokenAndLimitsHold) {
     EXPECT_TRUE(extra->OfType("state").empty());
 }
 
+TEST_F(RemoteTest, IdleConnectionsCannotCrowdOutTheServer) {
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 64; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, server->Port());
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::all_of(idle.begin(), idle.end(), [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+    }));
+    Pump(50);
+    EXPECT_EQ(Get(QStringLiteral("/api/state?token=%1").arg(kToken)).first, 0) << "turned away while 64 wait";
+    for (auto& s : idle) s->abort();
+    Pump(50);
+    EXPECT_EQ(Get(QStringLiteral("/api/state?token=%1").arg(kToken)).first, 200);
+}
+
 TEST(RemoteListen, ParsesAddressAndPort) {
     EXPECT_EQ(ParseRemoteListen("8080")->address, QHostAddress(QHostAddress::LocalHost));
     EXPECT_EQ(ParseRemoteListen("8080")->port, 8080);
