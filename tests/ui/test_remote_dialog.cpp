@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@ TEST(RemoteDialog, SwitchStartsAndStopsAndShowsTheUrlAndQrCode) {
     ConsoleOptions options;
     options.localPort = 0;
     Console console(options);
-    RemoteControl remote(console);
+    QTemporaryDir dir;
+    const QString profile = dir.filePath("veldar.ini");
+    RemoteControl remote(console, profile);
     RemoteDialog dialog(remote);
     auto* listen = dialog.findChild<QLineEdit*>("remoteListen");
     auto* toggle = dialog.findChild<QPushButton*>("remoteToggle");
@@ -53,10 +56,22 @@ TEST(RemoteDialog, SwitchStartsAndStopsAndShowsTheUrlAndQrCode) {
     }));
     EXPECT_TRUE(reply.startsWith("HTTP/1.1 200"));
 
+    {
+        // The next start of the console serves again, on the same address with the same token.
+        RemoteControl next(console, profile);
+        QString error;
+        ASSERT_TRUE(next.StartIfKeptOn(&error)) << error.toStdString();
+        EXPECT_EQ(QUrlQuery(QUrl(next.Url())).queryItemValue("token"), QUrlQuery(shown).queryItemValue("token"));
+        EXPECT_EQ(next.Listen(), "127.0.0.1:0");
+        next.Stop();
+    }
+
     toggle->click();
     EXPECT_FALSE(remote.Running());
     EXPECT_TRUE(url->text().isEmpty());
     EXPECT_TRUE(listen->isEnabled());
+    QString error;
+    EXPECT_FALSE(RemoteControl(console, profile).StartIfKeptOn(&error)) << "switched off stays off";
 }
 
 }  // namespace

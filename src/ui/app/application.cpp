@@ -69,7 +69,7 @@ Application::Application(const StartOptions& options, QObject* parent) : QObject
     connect(window_.get(), &MainWindow::aboutRequested, this, &Application::ShowAbout);
     if (options.demo) console_->Connect();
 
-    remote_ = std::make_unique<RemoteControl>(*console_);
+    remote_ = std::make_unique<RemoteControl>(*console_, settings_->FilePath());
     if (QMenu* menu = window_->Side()->SystemMenu()) {
         QAction* about = menu->actions().isEmpty() ? nullptr : menu->actions().constLast();
         auto* action = new QAction(menu);
@@ -79,15 +79,17 @@ Application::Application(const StartOptions& options, QObject* parent) : QObject
         menu->insertAction(about, action);
         remoteAction_ = action;
     }
-    if (!options.remote.isEmpty()) {
-        QString error;
-        if (!remote_->Start(options.remote, &error, options.remoteToken)) {
-            QMetaObject::invokeMethod(console_.get(), [this, error] { emit console_->message(error, QString()); },
-                                      Qt::QueuedConnection);
-        } else {
-            std::printf("%s\n", qPrintable(remote_->Url()));
-            std::fflush(stdout);
-        }
+    // --remote is for this run only; without it the remote comes back as the switch was left.
+    QString error;
+    const bool started = options.remote.isEmpty()
+                             ? remote_->StartIfKeptOn(&error)
+                             : remote_->Start(options.remote, &error, options.remoteToken, false);
+    if (started) {
+        std::printf("%s\n", qPrintable(remote_->Url()));
+        std::fflush(stdout);
+    } else if (!error.isEmpty()) {
+        QMetaObject::invokeMethod(console_.get(), [this, error] { emit console_->message(error, QString()); },
+                                  Qt::QueuedConnection);
     }
 }
 

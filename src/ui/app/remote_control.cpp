@@ -1,14 +1,38 @@
 #include "ui/app/remote_control.h"
 
+#include <QSettings>
+
 #include "console/console.h"
 
 namespace veldar::ui {
 
-RemoteControl::RemoteControl(Console& console, QObject* parent) : QObject(parent), console_(console) {}
+RemoteControl::RemoteControl(Console& console, const QString& settingsFile, QObject* parent)
+    : QObject(parent), console_(console), settingsFile_(settingsFile) {
+    if (settingsFile_.isEmpty()) return;
+    QSettings kept(settingsFile_, QSettings::IniFormat);
+    listen_ = kept.value(QStringLiteral("remote/listen"), listen_).toString();
+    token_ = kept.value(QStringLiteral("remote/token")).toString();
+}
+
+void RemoteControl::Keep(bool on) {
+    if (settingsFile_.isEmpty()) return;
+    QSettings kept(settingsFile_, QSettings::IniFormat);
+    kept.setValue(QStringLiteral("remote/on"), on);
+    kept.setValue(QStringLiteral("remote/listen"), listen_);
+    kept.setValue(QStringLiteral("remote/token"), token_);
+    kept.sync();
+}
+
+bool RemoteControl::StartIfKeptOn(QString* error) {
+    if (settingsFile_.isEmpty()) return false;
+    QSettings kept(settingsFile_, QSettings::IniFormat);
+    if (!kept.value(QStringLiteral("remote/on"), false).toBool()) return false;
+    return Start(listen_, error);
+}
 
 RemoteControl::~RemoteControl() = default;
 
-bool RemoteControl::Start(const QString& listen, QString* error, const QString& token) {
+bool RemoteControl::Start(const QString& listen, QString* error, const QString& token, bool keep) {
     auto options = ParseRemoteListen(listen.trimmed());
     if (!options) {
         if (error) *error = tr("Not an address and port: %1").arg(listen);
@@ -27,6 +51,8 @@ bool RemoteControl::Start(const QString& listen, QString* error, const QString& 
     listen_ = listen.trimmed();
     server_ = std::move(server);
     connect(server_.get(), &RemoteServer::clientsChanged, this, &RemoteControl::changed);
+    keeping_ = keep;
+    if (keeping_) Keep(true);
     emit changed();
     return true;
 }
@@ -34,6 +60,8 @@ bool RemoteControl::Start(const QString& listen, QString* error, const QString& 
 void RemoteControl::Stop() {
     if (!server_) return;
     server_.reset();
+    if (keeping_) Keep(false);
+    keeping_ = true;
     emit changed();
 }
 
