@@ -66,6 +66,8 @@ void BM_RemoteSetToWire(benchmark::State& state) {
 
     int frames = 0;
     QObject::connect(&mixer, &sim::VirtualMixer::frameReceived, [&] { ++frames; });
+    // The same set straight on the console, for comparison: what the remote adds.
+    const bool direct = state.range(0) == 1;
     std::vector<double> micros;
     int value = 0;
     for (auto _ : state) {
@@ -75,16 +77,21 @@ void BM_RemoteSetToWire(benchmark::State& state) {
             const int before = frames;
             QElapsedTimer timer;
             timer.start();
-            client.sendTextMessage(QStringLiteral(R"({"type":"set","path":"inputs.2.volume","value":%1})").arg(value));
+            if (direct) {
+                (void)console.SetField(QStringLiteral("inputs.2.volume"), value);
+            } else {
+                client.sendTextMessage(QStringLiteral(R"({"type":"set","path":"inputs.2.volume","value":%1})").arg(value));
+            }
             if (!Spin([&] { return frames > before; }, 2000)) return state.SkipWithError("no frame");
             micros.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
         }
     }
+    state.SetLabel(direct ? "console SetField, no remote" : "WebSocket set");
     state.counters["median_us"] = Percentile(micros, 0.5);
     state.counters["p99_us"] = Percentile(micros, 0.99);
     state.counters["max_us"] = Percentile(micros, 1.0);
 }
-BENCHMARK(BM_RemoteSetToWire)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoteSetToWire)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // CPU seconds a process has used so far (user and system), from /proc.
 double CpuSeconds(qint64 pid) {
