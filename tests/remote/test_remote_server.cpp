@@ -52,6 +52,22 @@ struct Client {
     }
 };
 
+// The dump's settings: without the meters, which move by themselves.
+QJsonObject Settings(QJsonObject dump) {
+    for (const char* kind : {"inputs", "outputs"}) {
+        QJsonArray strips = dump.value(kind).toArray();
+        for (auto strip : strips) {
+            QJsonObject o = strip.toObject();
+            o.remove("meter");
+            o.remove("outMeter");
+            strip = o;
+        }
+        dump.insert(kind, strips);
+    }
+    return dump;
+}
+QJsonObject Settings(const MixerState& state) { return Settings(StateToJson(state)); }
+
 QJsonObject Set(const QString& path, const QJsonValue& value) {
     return {{"type", "set"}, {"path", path}, {"value", value}};
 }
@@ -114,14 +130,14 @@ protected:
 
 TEST_F(RemoteTest, StateOnConnectEqualsTheDumpAndTheHttpState) {
     auto client = OpenWithState();
-    const QJsonObject dump = StateToJson(console.State());
-    EXPECT_EQ(client->OfType("state").front().value("state").toObject(), dump);
+    const QJsonObject dump = Settings(console.State());
+    EXPECT_EQ(Settings(client->OfType("state").front().value("state").toObject()), dump);
     ASSERT_TRUE(WaitUntil([&] { return !client->OfType("link").empty(); }));
     EXPECT_EQ(client->OfType("link").front(), (QJsonObject{{"type", "link"}, {"online", true}, {"status", "ONLINE"}}));
 
     const auto [code, body] = Get(QStringLiteral("/api/state?token=%1").arg(kToken));
     EXPECT_EQ(code, 200);
-    EXPECT_EQ(QJsonDocument::fromJson(body).object(), dump);
+    EXPECT_EQ(Settings(QJsonDocument::fromJson(body).object()), dump);
     const auto page = Get(QStringLiteral("/?token=%1").arg(kToken));
     EXPECT_EQ(page.first, 200);
     EXPECT_TRUE(page.second.contains("<html")) << "the page comes from the resources";
@@ -196,7 +212,7 @@ TEST_F(RemoteTest, RefusedSetsChangeNothingAndOutOfRangeValuesStopAtTheEnds) {
     }
     Pump(50);
     EXPECT_TRUE(mixer.Received().empty());
-    EXPECT_EQ(StateToJson(console.State()), StateToJson(before));
+    EXPECT_EQ(Settings(console.State()), Settings(before));
 
     const auto volume = FindField(console.State(), "inputs.2.volume")->range;
     c->Send(Set("inputs.2.volume", 100000));
@@ -296,7 +312,7 @@ TEST_F(RemoteTest, VeldarctlServeServesUntilTerminated) {
     c.socket.open(QUrl(QString(url).replace("http://", "ws://").replace("/?", "/ws?")));
     ASSERT_TRUE(WaitUntil([&] { return !c.OfType("state").empty(); }));
     QJsonObject state = c.OfType("state").front().value("state").toObject();
-    EXPECT_EQ(state, dumped);
+    EXPECT_EQ(Settings(state), Settings(dumped));
 
     mixer.ClearReceived();
     c.Send(Set("inputs.6.solo", mixer.State().inputs[6].solo ? 0 : 1));
