@@ -161,7 +161,7 @@ void RemoteServer::AcceptHttp() {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         // A client that never finishes its request is dropped.
         QTimer::singleShot(10000, socket, [socket] {
-            if (socket->parent() != nullptr && socket->property("veldarUpgraded").isNull()) socket->abort();
+            if (socket->property("veldarUpgraded").isNull()) socket->abort();
         });
     }
 }
@@ -209,14 +209,14 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
             Reply(socket, 400, "application/json", error(QStringLiteral("/ws takes a WebSocket upgrade")));
             return;
         }
-        if (ClientCount() + pendingUpgrades_ >= kRemoteMaxClients) {
+        // Upgrades in flight are counted again once made (AcceptWebSocket).
+        if (ClientCount() >= kRemoteMaxClients) {
             Reply(socket, 503, "application/json", error(QStringLiteral("too many clients")));
             return;
         }
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         socket->setProperty("veldarUpgraded", true);
-        ++pendingUpgrades_;
         ws_.handleConnection(socket);
         return;
     }
@@ -251,7 +251,6 @@ void RemoteServer::Reply(QTcpSocket* socket, int code, const QByteArray& type, c
 
 void RemoteServer::AcceptWebSocket() {
     while (QWebSocket* socket = ws_.nextPendingConnection()) {
-        pendingUpgrades_ = std::max(0, pendingUpgrades_ - 1);
         if (ClientCount() >= kRemoteMaxClients) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many clients"));
             socket->deleteLater();

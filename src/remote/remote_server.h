@@ -83,7 +83,6 @@ private:
     QTcpServer http_;
     QWebSocketServer ws_;
     std::vector<Client> clients_;
-    int pendingUpgrades_ = 0;
     int openRequests_ = 0;
 
     // Every numeric field of the console's state, to tell clients what changed.
