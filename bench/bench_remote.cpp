@@ -1,5 +1,7 @@
 // The stage remote over loopback: how long a set from a WebSocket client takes to reach the
 // mixer as a frame, and what serving 16 clients with meters costs the serving process.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,9 +10,7 @@
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <algorithm>
-#include <benchmark/benchmark.h>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 #include "bench/bench_app.h"
@@ -51,7 +51,8 @@ void BM_RemoteSetToWire(benchmark::State& state) {
     options.dataDir = data.path();
     Console console(options);
     console.Connect();
-    if (!Spin([&] { return console.Online() && console.Link().SendingIdle(); }, 5000)) return state.SkipWithError("offline");
+    if (!Spin([&] { return console.Online() && console.Link().SendingIdle(); }, 5000))
+        return state.SkipWithError("offline");
     RemoteOptions remoteOptions;
     remoteOptions.token = QStringLiteral("bench");
     RemoteServer server(console, remoteOptions);
@@ -80,9 +81,12 @@ void BM_RemoteSetToWire(benchmark::State& state) {
             if (direct) {
                 (void)console.SetField(QStringLiteral("inputs.2.volume"), value);
             } else {
-                client.sendTextMessage(QStringLiteral(R"({"type":"set","path":"inputs.2.volume","value":%1})").arg(value));
+                client.sendTextMessage(
+                    QStringLiteral(R"({"type":"set","path":"inputs.2.volume","value":%1})")
+                        .arg(value));
             }
-            if (!Spin([&] { return frames > before; }, 2000)) return state.SkipWithError("no frame");
+            if (!Spin([&] { return frames > before; }, 2000))
+                return state.SkipWithError("no frame");
             micros.push_back(static_cast<double>(timer.nsecsElapsed()) / 1000.0);
         }
     }
@@ -100,7 +104,8 @@ double CpuSeconds(qint64 pid) {
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name.
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // veldarctl serve as its own process, veldar-sim sending 50 meter reports a second, 16 clients
@@ -108,24 +113,31 @@ double CpuSeconds(qint64 pid) {
 void BM_RemoteSixteenClientsMeters(benchmark::State& state) {
     bench::BenchApp();
     QProcess sim;
-    sim.start(QStringLiteral(VELDAR_SIM_PATH), {"--bind", "127.0.0.1", "--port", "0", "--meter-rate", "50"});
+    sim.start(QStringLiteral(VELDAR_SIM_PATH),
+              {"--bind", "127.0.0.1", "--port", "0", "--meter-rate", "50"});
     QString simOut;
-    if (!Spin([&] {
-            simOut += QString::fromUtf8(sim.readAllStandardOutput());
-            return simOut.contains(u'\n');
-        }, 5000))
+    if (!Spin(
+            [&] {
+                simOut += QString::fromUtf8(sim.readAllStandardOutput());
+                return simOut.contains(u'\n');
+            },
+            5000))
         return state.SkipWithError("no sim");
-    const QString mixerPort = QRegularExpression(QStringLiteral(":(\\d+)")).match(simOut).captured(1);
+    const QString mixerPort =
+        QRegularExpression(QStringLiteral(":(\\d+)")).match(simOut).captured(1);
     QTemporaryDir data;
     QProcess serve;
-    serve.start(QStringLiteral(VELDARCTL_PATH),
-                {"--data-dir", data.path(), "--local-port", "0", "--device", "127.0.0.1:" + mixerPort, "serve",
-                 "--remote", "127.0.0.1:0", "--remote-token", "bench"});
+    serve.start(
+        QStringLiteral(VELDARCTL_PATH),
+        {"--data-dir", data.path(), "--local-port", "0", "--device", "127.0.0.1:" + mixerPort,
+         "serve", "--remote", "127.0.0.1:0", "--remote-token", "bench"});
     QString url;
-    if (!Spin([&] {
-            url += QString::fromUtf8(serve.readAllStandardOutput());
-            return url.contains(u'\n');
-        }, 15000))
+    if (!Spin(
+            [&] {
+                url += QString::fromUtf8(serve.readAllStandardOutput());
+                return url.contains(u'\n');
+            },
+            15000))
         return state.SkipWithError("serve did not start");
     url = url.trimmed().replace("http://", "ws://").replace("/?", "/ws?");
     std::vector<std::unique_ptr<QWebSocket>> clients;
@@ -133,7 +145,9 @@ void BM_RemoteSixteenClientsMeters(benchmark::State& state) {
     for (int i = 0; i < 16; ++i) {
         auto c = std::make_unique<QWebSocket>();
         QObject::connect(c.get(), &QWebSocket::textMessageReceived, [&](const QString& m) {
-            if (m.startsWith(QLatin1String("{\"inputs\"")) || m.contains(QLatin1String("\"meters\""))) ++meters;
+            if (m.startsWith(QLatin1String("{\"inputs\"")) ||
+                m.contains(QLatin1String("\"meters\"")))
+                ++meters;
         });
         c->open(QUrl(url));
         clients.push_back(std::move(c));
@@ -147,7 +161,8 @@ void BM_RemoteSixteenClientsMeters(benchmark::State& state) {
         wall.start();
         bench::RunEvents(seconds * 1000);
         const double cpu = CpuSeconds(serve.processId()) - cpuBefore;
-        state.counters["serve_core_pct"] = cpu / (static_cast<double>(wall.elapsed()) / 1000.0) * 100.0;
+        state.counters["serve_core_pct"] =
+            cpu / (static_cast<double>(wall.elapsed()) / 1000.0) * 100.0;
         state.counters["meter_msgs_per_client_s"] = meters / 16.0 / seconds;
     }
     clients.clear();

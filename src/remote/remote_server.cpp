@@ -30,16 +30,24 @@ constexpr int kMaxOpenRequests = 64;
 constexpr std::size_t kMaxChangeMessages = 64;
 
 // Meters stream as their own message; they are no settings.
-bool IsMeter(const std::string& path) { return path.ends_with(".meter") || path.ends_with("Meter"); }
+bool IsMeter(const std::string& path) {
+    return path.ends_with(".meter") || path.ends_with("Meter");
+}
 
-QByteArray Json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+QByteArray Json(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 const char* StatusWord(LinkStatus status) {
     switch (status) {
-    case LinkStatus::Online: return "ONLINE";
-    case LinkStatus::Connecting: return "CONNECTING";
-    case LinkStatus::Silent: return "SILENT";
-    case LinkStatus::Offline: break;
+        case LinkStatus::Online:
+            return "ONLINE";
+        case LinkStatus::Connecting:
+            return "CONNECTING";
+        case LinkStatus::Silent:
+            return "SILENT";
+        case LinkStatus::Offline:
+            break;
     }
     return "OFFLINE";
 }
@@ -52,14 +60,22 @@ QString NewToken() {
 
 QByteArray ReasonPhrase(int code) {
     switch (code) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 431: return "Request Header Fields Too Large";
-    case 503: return "Service Unavailable";
-    default: return "Error";
+        case 200:
+            return "OK";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 431:
+            return "Request Header Fields Too Large";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Error";
     }
 }
 
@@ -93,11 +109,14 @@ RemoteServer::RemoteServer(Console& console, const RemoteOptions& options, QObje
     connect(&console_, &Console::stripChanged, this, &RemoteServer::QueueDiff);
     connect(&console_, &Console::allChanged, this, &RemoteServer::QueueDiff);
     connect(&console_, &Console::metersUpdated, this, &RemoteServer::SendMeters);
-    connect(&console_.Link(), &DeviceLink::statusChanged, this, [this] { Broadcast(LinkMessage()); });
+    connect(&console_.Link(), &DeviceLink::statusChanged, this,
+            [this] { Broadcast(LinkMessage()); });
     TakeSnapshot();
 }
 
-RemoteServer::~RemoteServer() { Stop(); }
+RemoteServer::~RemoteServer() {
+    Stop();
+}
 
 bool RemoteServer::Start(QString* error) {
     if (!http_.listen(options_.address, options_.port)) {
@@ -121,7 +140,8 @@ void RemoteServer::Stop() {
 
 QString RemoteServer::Url() const {
     QHostAddress host = http_.serverAddress();
-    if (host == QHostAddress::Any || host == QHostAddress::AnyIPv4 || host == QHostAddress::AnyIPv6) {
+    if (host == QHostAddress::Any || host == QHostAddress::AnyIPv4 ||
+        host == QHostAddress::AnyIPv6) {
         host = QHostAddress(QHostAddress::LocalHost);
         for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
             if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) {
@@ -171,7 +191,8 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
     const QByteArray head = socket->peek(kMaxRequestBytes);
     const qsizetype end = head.indexOf("\r\n\r\n");
     if (end < 0) {
-        if (socket->bytesAvailable() >= kMaxRequestBytes) Reply(socket, 431, "text/plain", "request too large\n");
+        if (socket->bytesAvailable() >= kMaxRequestBytes)
+            Reply(socket, 431, "text/plain", "request too large\n");
         return;
     }
     const QList<QByteArray> lines = head.left(end).split('\n');
@@ -187,7 +208,8 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
     }
     const QUrl url(QString::fromLatin1(request[1]));
     const QString path = url.path();
-    const QString token = QUrlQuery(url).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    const QString token =
+        QUrlQuery(url).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     auto error = [](const QString& message) {
         return Json({{"type", "error"}, {"message", message}}) + '\n';
     };
@@ -206,7 +228,8 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
     }
     if (path == QLatin1String("/ws")) {
         if (!upgrade) {
-            Reply(socket, 400, "application/json", error(QStringLiteral("/ws takes a WebSocket upgrade")));
+            Reply(socket, 400, "application/json",
+                  error(QStringLiteral("/ws takes a WebSocket upgrade")));
             return;
         }
         // Upgrades in flight are counted again once made (AcceptWebSocket).
@@ -221,7 +244,8 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
         return;
     }
     if (path == QLatin1String("/api/state")) {
-        Reply(socket, 200, "application/json", QJsonDocument(StateToJson(console_.State())).toJson(QJsonDocument::Indented));
+        Reply(socket, 200, "application/json",
+              QJsonDocument(StateToJson(console_.State())).toJson(QJsonDocument::Indented));
         return;
     }
     QFile page(QStringLiteral(":/veldar/remote/index.html"));
@@ -232,14 +256,16 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
     Reply(socket, 200, "text/html; charset=utf-8", page.readAll());
 }
 
-void RemoteServer::Reply(QTcpSocket* socket, int code, const QByteArray& type, const QByteArray& body) {
+void RemoteServer::Reply(QTcpSocket* socket, int code, const QByteArray& type,
+                         const QByteArray& body) {
     disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
     QByteArray out = "HTTP/1.1 " + QByteArray::number(code) + ' ' + ReasonPhrase(code) + "\r\n";
     out += "Content-Type: " + type + "\r\n";
     out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     out += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n";
-    out += "Content-Security-Policy: default-src 'none'; script-src 'unsafe-inline'; "
-           "style-src 'unsafe-inline'; connect-src 'self'; img-src data:\r\n";
+    out +=
+        "Content-Security-Policy: default-src 'none'; script-src 'unsafe-inline'; "
+        "style-src 'unsafe-inline'; connect-src 'self'; img-src data:\r\n";
     out += "Connection: close\r\n\r\n";
     out += body;
     socket->readAll();
@@ -252,7 +278,8 @@ void RemoteServer::Reply(QTcpSocket* socket, int code, const QByteArray& type, c
 void RemoteServer::AcceptWebSocket() {
     while (QWebSocket* socket = ws_.nextPendingConnection()) {
         if (ClientCount() >= kRemoteMaxClients) {
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many clients"));
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                          QStringLiteral("too many clients"));
             socket->deleteLater();
             continue;
         }
@@ -280,10 +307,12 @@ void RemoteServer::SendError(QWebSocket* socket, const QString& message) {
 }
 
 void RemoteServer::HandleMessage(QWebSocket* socket, const QString& text) {
-    auto client = std::find_if(clients_.begin(), clients_.end(), [socket](const Client& c) { return c.socket == socket; });
+    auto client = std::find_if(clients_.begin(), clients_.end(),
+                               [socket](const Client& c) { return c.socket == socket; });
     if (client == clients_.end()) return;
     if (text.size() > kRemoteMaxMessageBytes) {
-        SendError(socket, QStringLiteral("message larger than %1 bytes").arg(kRemoteMaxMessageBytes));
+        SendError(socket,
+                  QStringLiteral("message larger than %1 bytes").arg(kRemoteMaxMessageBytes));
         return;
     }
     QJsonParseError parseError;
@@ -304,7 +333,9 @@ void RemoteServer::HandleMessage(QWebSocket* socket, const QString& text) {
         client->setsInWindow = 0;
     }
     if (++client->setsInWindow > kRemoteMaxSetsPerSecond) {
-        SendError(socket, QStringLiteral("more than %1 set messages a second").arg(kRemoteMaxSetsPerSecond));
+        SendError(
+            socket,
+            QStringLiteral("more than %1 set messages a second").arg(kRemoteMaxSetsPerSecond));
         return;
     }
     const QString path = message.value("path").toString();
@@ -359,7 +390,8 @@ void RemoteServer::TakeSnapshot() {
     for (const Watched& w : watched_) snapshot_.push_back(*w.value);
     names_.clear();
     for (const InputStrip& in : console_.State().inputs) names_.push_back(NameText(in.stripName));
-    for (const OutputStrip& out : console_.State().outputs) names_.push_back(NameText(out.stripName));
+    for (const OutputStrip& out : console_.State().outputs)
+        names_.push_back(NameText(out.stripName));
 }
 
 void RemoteServer::QueueDiff() {
@@ -392,7 +424,8 @@ void RemoteServer::SendChanges() {
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const bool input = i < state.inputs.size();
         const std::size_t index = input ? i : i - state.inputs.size();
-        std::string name = NameText(input ? state.inputs[index].stripName : state.outputs[index].stripName);
+        std::string name =
+            NameText(input ? state.inputs[index].stripName : state.outputs[index].stripName);
         if (name == names_[i]) continue;
         names_[i] = name;
         add(QStringLiteral("%1.%2.stripName").arg(input ? "inputs" : "outputs").arg(index),
@@ -415,7 +448,8 @@ void RemoteServer::SendMeters() {
     lastMetersMs_ = now;
     const MixerState& state = console_.State();
     QJsonArray inputs, outputs;
-    for (int i = 0; i < kExchangedInputs; ++i) inputs.append(state.inputs[static_cast<std::size_t>(i)].meter);
+    for (int i = 0; i < kExchangedInputs; ++i)
+        inputs.append(state.inputs[static_cast<std::size_t>(i)].meter);
     for (const OutputStrip& out : state.outputs) outputs.append(out.meter);
     Broadcast(Json({{"type", "meters"}, {"inputs", inputs}, {"outputs", outputs}}));
 }

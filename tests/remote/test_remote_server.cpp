@@ -1,12 +1,12 @@
 // The stage remote against a console on the loopback mixer: WebSocket clients as a phone's
 // page would be, raw HTTP for the access rules, and veldarctl serve as a process of its own.
+#include <gtest/gtest.h>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QWebSocket>
-#include <gtest/gtest.h>
 #include <csignal>
 #include <memory>
 
@@ -35,7 +35,8 @@ struct Client {
         QObject::connect(&socket, &QWebSocket::disconnected, [this] { closed = true; });
     }
     void Send(const QJsonObject& message) {
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        socket.sendTextMessage(
+            QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
     }
     std::vector<QJsonObject> OfType(const QString& type) const {
         std::vector<QJsonObject> out;
@@ -66,7 +67,9 @@ QJsonObject Settings(QJsonObject dump) {
     }
     return dump;
 }
-QJsonObject Settings(const MixerState& state) { return Settings(StateToJson(state)); }
+QJsonObject Settings(const MixerState& state) {
+    return Settings(StateToJson(state));
+}
 
 QJsonObject Set(const QString& path, const QJsonValue& value) {
     return {{"type", "set"}, {"path", path}, {"value", value}};
@@ -133,7 +136,8 @@ TEST_F(RemoteTest, StateOnConnectEqualsTheDumpAndTheHttpState) {
     const QJsonObject dump = Settings(console.State());
     EXPECT_EQ(Settings(client->OfType("state").front().value("state").toObject()), dump);
     ASSERT_TRUE(WaitUntil([&] { return !client->OfType("link").empty(); }));
-    EXPECT_EQ(client->OfType("link").front(), (QJsonObject{{"type", "link"}, {"online", true}, {"status", "ONLINE"}}));
+    EXPECT_EQ(client->OfType("link").front(),
+              (QJsonObject{{"type", "link"}, {"online", true}, {"status", "ONLINE"}}));
 
     const auto [code, body] = Get(QStringLiteral("/api/state?token=%1").arg(kToken));
     EXPECT_EQ(code, 200);
@@ -154,7 +158,9 @@ TEST_F(RemoteTest, ASetRunsTheConsoleActionAndEveryClientHearsOfIt) {
     MixerState expected = console.State();
     const auto frames = FramesOnceArrived(1);
     ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.front(), BuildOutboundFrame(expected, FindField(expected, "outputs.0.volume")->frames.front()));
+    EXPECT_EQ(
+        frames.front(),
+        BuildOutboundFrame(expected, FindField(expected, "outputs.0.volume")->frames.front()));
     for (Client* c : {a.get(), b.get()}) {
         ASSERT_TRUE(WaitUntil([&] { return c->HasChange("outputs.0.volume", wanted); }));
         EXPECT_TRUE(c->HasChange("outputs.1.volume", wanted));
@@ -186,7 +192,8 @@ TEST_F(RemoteTest, DesktopChangesReachEveryClient) {
     const QJsonObject meters = a->OfType("meters").front();
     EXPECT_EQ(meters.value("inputs").toArray().size(), kExchangedInputs);
     EXPECT_EQ(meters.value("outputs").toArray().size(), kOutputStripCount);
-    for (const QJsonObject& m : a->OfType("change")) EXPECT_FALSE(m.value("path").toString().endsWith("meter"));
+    for (const QJsonObject& m : a->OfType("change"))
+        EXPECT_FALSE(m.value("path").toString().endsWith("meter"));
 }
 
 TEST_F(RemoteTest, RefusedSetsChangeNothingAndOutOfRangeValuesStopAtTheEnds) {
@@ -208,7 +215,8 @@ TEST_F(RemoteTest, RefusedSetsChangeNothingAndOutOfRangeValuesStopAtTheEnds) {
         const std::size_t errors = c->OfType("error").size();
         c->socket.sendTextMessage(QString::fromUtf8(r.text));
         ASSERT_TRUE(WaitUntil([&] { return c->OfType("error").size() > errors; })) << r.text;
-        EXPECT_TRUE(c->OfType("error").back().value("message").toString().contains(r.says)) << r.text;
+        EXPECT_TRUE(c->OfType("error").back().value("message").toString().contains(r.says))
+            << r.text;
     }
     Pump(50);
     EXPECT_TRUE(mixer.Received().empty());
@@ -246,7 +254,8 @@ TEST_F(RemoteTest, AccessNeedsTheTokenAndLimitsHold) {
 
     // 200 sets a second; the clock does not move, so the 201st is refused.
     auto fast = OpenWithState();
-    for (int i = 0; i < kRemoteMaxSetsPerSecond + 1; ++i) fast->Send(Set("inputs.4.pan", i % 2 ? 90 : 110));
+    for (int i = 0; i < kRemoteMaxSetsPerSecond + 1; ++i)
+        fast->Send(Set("inputs.4.pan", i % 2 ? 90 : 110));
     ASSERT_TRUE(WaitUntil([&] { return !fast->OfType("error").empty(); }));
     EXPECT_TRUE(fast->OfType("error").front().value("message").toString().contains("a second"));
     clock.Advance(1000);
@@ -271,10 +280,13 @@ TEST_F(RemoteTest, IdleConnectionsCannotCrowdOutTheServer) {
         idle.back()->connectToHost(QHostAddress::LocalHost, server->Port());
     }
     ASSERT_TRUE(WaitUntil([&] {
-        return std::all_of(idle.begin(), idle.end(), [](const auto& s) { return s->state() == QAbstractSocket::ConnectedState; });
+        return std::all_of(idle.begin(), idle.end(), [](const auto& s) {
+            return s->state() == QAbstractSocket::ConnectedState;
+        });
     }));
     Pump(50);
-    EXPECT_EQ(Get(QStringLiteral("/api/state?token=%1").arg(kToken)).first, 0) << "turned away while 64 wait";
+    EXPECT_EQ(Get(QStringLiteral("/api/state?token=%1").arg(kToken)).first, 0)
+        << "turned away while 64 wait";
     for (auto& s : idle) s->abort();
     Pump(50);
     EXPECT_EQ(Get(QStringLiteral("/api/state?token=%1").arg(kToken)).first, 200);
@@ -285,7 +297,8 @@ TEST(RemoteListen, ParsesAddressAndPort) {
     EXPECT_EQ(ParseRemoteListen("8080")->port, 8080);
     EXPECT_EQ(ParseRemoteListen("0.0.0.0:9000")->address, QHostAddress(QHostAddress::AnyIPv4));
     EXPECT_EQ(ParseRemoteListen("[::1]:9000")->address, QHostAddress(QHostAddress::LocalHostIPv6));
-    for (const char* bad : {"", "x", "70000", "300.1.1.1:80", "1.2.3.4:"}) EXPECT_FALSE(ParseRemoteListen(bad)) << bad;
+    for (const char* bad : {"", "x", "70000", "300.1.1.1:80", "1.2.3.4:"})
+        EXPECT_FALSE(ParseRemoteListen(bad)) << bad;
 }
 
 // veldarctl serve as an operator runs it: URL on stdout, the state of the mixer, and Q 00
@@ -293,19 +306,24 @@ TEST(RemoteListen, ParsesAddressAndPort) {
 TEST_F(RemoteTest, VeldarctlServeServesUntilTerminated) {
     server.reset();
     QProcess dump;
-    const QStringList common = {"--data-dir", DataDir(), "--local-port", "0", "--device", MixerAddress()};
+    const QStringList common = {"--data-dir", DataDir(),  "--local-port",
+                                "0",          "--device", MixerAddress()};
     dump.start(QStringLiteral(VELDARCTL_PATH), common + QStringList{"dump"});
     ASSERT_TRUE(WaitUntil([&] { return dump.state() == QProcess::NotRunning; }, 30000));
     const QJsonObject dumped = QJsonDocument::fromJson(dump.readAllStandardOutput()).object();
     ASSERT_FALSE(dumped.isEmpty());
 
     QProcess serve;
-    serve.start(QStringLiteral(VELDARCTL_PATH), common + QStringList{"serve", "--remote", "127.0.0.1:0"});
+    serve.start(QStringLiteral(VELDARCTL_PATH),
+                common + QStringList{"serve", "--remote", "127.0.0.1:0"});
     QString url;
-    ASSERT_TRUE(WaitUntil([&] {
-        url += QString::fromUtf8(serve.readAllStandardOutput());
-        return url.contains(u'\n');
-    }, 30000)) << serve.readAllStandardError().toStdString();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            url += QString::fromUtf8(serve.readAllStandardOutput());
+            return url.contains(u'\n');
+        },
+        30000))
+        << serve.readAllStandardError().toStdString();
     url = url.trimmed();
     ASSERT_TRUE(url.startsWith("http://127.0.0.1:")) << url.toStdString();
     Client c;
@@ -324,7 +342,8 @@ TEST_F(RemoteTest, VeldarctlServeServesUntilTerminated) {
     ASSERT_TRUE(WaitUntil([&] { return serve.state() == QProcess::NotRunning; }, 30000));
     EXPECT_EQ(serve.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(serve.exitCode(), 0);
-    EXPECT_NE(std::find(mixer.Received().begin(), mixer.Received().end(), "%Q,01,00,25E0#"), mixer.Received().end());
+    EXPECT_NE(std::find(mixer.Received().begin(), mixer.Received().end(), "%Q,01,00,25E0#"),
+              mixer.Received().end());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The stage remote's dialog: its switch starts and stops the server, and the URL it shows
 // (text and QR code) opens the state with the token it carries.
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,12 +8,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
-#include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "tests/support/wait.h"
 #include "ui/app/remote_control.h"
 #include "ui/app/remote_dialog.h"
-#include "tests/support/wait.h"
 
 namespace veldar::ui {
 namespace {
@@ -61,7 +61,8 @@ TEST(RemoteDialog, SwitchStartsAndStopsAndShowsTheUrlAndQrCode) {
         RemoteControl next(console, profile);
         QString error;
         ASSERT_TRUE(next.StartIfKeptOn(&error)) << error.toStdString();
-        EXPECT_EQ(QUrlQuery(QUrl(next.Url())).queryItemValue("token"), QUrlQuery(shown).queryItemValue("token"));
+        EXPECT_EQ(QUrlQuery(QUrl(next.Url())).queryItemValue("token"),
+                  QUrlQuery(shown).queryItemValue("token"));
         EXPECT_EQ(next.Listen(), "127.0.0.1:0");
         next.Stop();
     }

@@ -65,6 +65,8 @@ void RemoteControl::Stop() {
     emit changed();
 }
 
-QString RemoteControl::Url() const { return server_ ? server_->Url() : QString(); }
+QString RemoteControl::Url() const {
+    return server_ ? server_->Url() : QString();
+}
 
 }  // namespace veldar::ui

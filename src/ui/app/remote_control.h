@@ -23,7 +23,8 @@ public:
 
     // "[ADDR:]PORT"; false with the reason in `error`. The token stays (and is kept) unless one
     // is given. `keep`: the address and the switch are kept for the next start.
-    bool Start(const QString& listen, QString* error, const QString& token = QString(), bool keep = true);
+    bool Start(const QString& listen, QString* error, const QString& token = QString(),
+               bool keep = true);
     void Stop();
     // Starts with the kept address when the remote was on at the last switch; false otherwise
     // or when it cannot listen (`error`).

@@ -1,5 +1,6 @@
 #include "ui/app/remote_dialog.h"
 
+#include <qrencode.h>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +8,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <qrencode.h>
 
 #include "ui/app/remote_control.h"
 
@@ -26,7 +26,8 @@ QImage QrImage(const QString& text, int scale) {
             if (!(code->data[y * code->width + x] & 1)) continue;
             for (int dy = 0; dy < scale; ++dy) {
                 for (int dx = 0; dx < scale; ++dx) {
-                    image.setPixel((x + quiet) * scale + dx, (y + quiet) * scale + dy, qRgb(0, 0, 0));
+                    image.setPixel((x + quiet) * scale + dx, (y + quiet) * scale + dy,
+                                   qRgb(0, 0, 0));
                 }
             }
         }
@@ -35,7 +36,8 @@ QImage QrImage(const QString& text, int scale) {
     return image;
 }
 
-RemoteDialog::RemoteDialog(RemoteControl& remote, QWidget* parent) : QDialog(parent), remote_(remote) {
+RemoteDialog::RemoteDialog(RemoteControl& remote, QWidget* parent)
+    : QDialog(parent), remote_(remote) {
     setObjectName(QStringLiteral("remoteDialog"));
     setWindowTitle(tr("STAGE REMOTE"));
     auto* layout = new QVBoxLayout(this);
@@ -85,7 +87,8 @@ void RemoteDialog::Refresh() {
         qr_->clear();
         return;
     }
-    status_->setText(tr("Serving; %n phone(s) or tablet(s) connected.", nullptr, remote_.Server()->ClientCount()));
+    status_->setText(tr("Serving; %n phone(s) or tablet(s) connected.", nullptr,
+                        remote_.Server()->ClientCount()));
     url_->setText(remote_.Url());
     qr_->setPixmap(QPixmap::fromImage(QrImage(remote_.Url())));
 }
