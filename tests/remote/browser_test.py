@@ -186,6 +186,20 @@ async def drive(args, url, serve_again, sim):
             if mixer_value != str(shown):
                 fail("the mixer holds %r, the fader shows %d" % (mixer_value, shown))
 
+            # MUTE on CH 1, tapped with the mouse: the console mutes, the button lights.
+            muted = get_state(base, token)["inputs"][0]["mute"]
+            bx, by = await page.eval("(() => { const b = document.querySelector('button[data-path=\"inputs.0.mute\"]');"
+                                     " const r = b.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+            await page.call("Input.dispatchMouseEvent", type="mousePressed", x=bx, y=by, button="left", clickCount=1)
+            await page.call("Input.dispatchMouseEvent", type="mouseReleased", x=bx, y=by, button="left", clickCount=1)
+            deadline = time.time() + 10
+            while time.time() < deadline and get_state(base, token)["inputs"][0]["mute"] == muted:
+                await asyncio.sleep(0.1)
+            if get_state(base, token)["inputs"][0]["mute"] == muted:
+                fail("MUTE did not reach the console")
+            await page.until("document.querySelector('button[data-path=\"inputs.0.mute\"]').classList.contains('on') === %s"
+                             % ("false" if muted else "true"), "the MUTE button to light")
+
             if args.shots:
                 os.makedirs(args.shots, exist_ok=True)
                 await page.shot(os.path.join(args.shots, "remote-phone-en.png"))
