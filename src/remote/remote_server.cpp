@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QNetworkInterface>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -17,6 +18,8 @@
 #include "console/console.h"
 #include "console/state_paths.h"
 #include "link/field_frames.h"
+#include "model/scales.h"
+#include "model/strip_numbers.h"
 
 namespace veldar {
 
@@ -357,8 +360,43 @@ void RemoteServer::HandleMessage(QWebSocket* socket, const QString& text) {
     // Out-of-range values stop at the ends, as the console's own controls do.
     number = std::clamp(std::round(number), double(field->range.min), double(field->range.max));
     const int32_t wanted = static_cast<int32_t>(number);
+    if (RunStripControl(path, wanted)) return;
     const Status set = console_.SetField(path, wanted);
     if (!set) SendError(socket, set.error());
+}
+
+bool RemoteServer::RunStripControl(const QString& path, int32_t value) {
+    // Faders, MUTE and SOLO run the desktop's own actions, so engaged control groups follow
+    // and solo works as it does there; the desktop's selection stays where the operator left it.
+    static const QRegularExpression kStripControl(
+        QStringLiteral("^(inputs|outputs)\\.(\\d+)\\.(volume|mute|solo)$"));
+    const QRegularExpressionMatch m = kStripControl.match(path);
+    if (!m.hasMatch()) return false;
+    const bool input = m.captured(1) == QLatin1String("inputs");
+    const int index = m.captured(2).toInt();
+    // MAIN's second side has no control of its own (the field action keeps the pair), and
+    // MAIN has no SOLO.
+    if (!input && (index == 1 || (index == 0 && m.captured(3) == QLatin1String("solo"))))
+        return false;
+    const StripRef ref{input ? StripKind::Input : StripKind::Output, index};
+    const int strip = ReadoutNumberOf(ref);
+    if (!StripOfReadout(strip)) return false;
+    const auto field = FindField(console_.State(), path.toStdString());
+    if (!field) return false;
+    const int32_t current = *field->value;
+    const int selectedStrip = console_.SelectedStrip();
+    const int selectedCode = console_.SelectedCode();
+    const QString control = m.captured(3);
+    bool done = false;
+    if (control == QLatin1String("volume")) {
+        done = console_.Strips().ReleaseFader(strip, FaderPositionFromLevel(value));
+    } else if (control == QLatin1String("mute")) {
+        done = current == value || console_.Strips().ToggleMute(strip);
+    } else {
+        done = current == value || console_.Strips().ToggleSolo(strip);
+    }
+    console_.Select(selectedStrip, selectedCode);
+    return done;
 }
 
 void RemoteServer::Broadcast(const QByteArray& message) {

@@ -67,6 +67,8 @@ private:
     void AcceptWebSocket();
     void HandleMessage(QWebSocket* socket, const QString& text);
     void SendError(QWebSocket* socket, const QString& message);
+    // A fader, MUTE or SOLO through the console's strip actions; false for other fields.
+    bool RunStripControl(const QString& path, int32_t value);
     void Broadcast(const QByteArray& message);
     bool TokenMatches(const QString& given) const;
 

@@ -174,6 +174,38 @@ TEST_F(RemoteTest, ASetRunsTheConsoleActionAndEveryClientHearsOfIt) {
     ASSERT_TRUE(WaitUntil([&] { return mixer.State().outputs[0].volume == before; }));
 }
 
+TEST_F(RemoteTest, FadersAndMutesFollowControlGroupsAndLeaveTheDesktopSelection) {
+    ControlGroup& group = console.State().controlGroups[0];
+    group.channels[0] = group.channels[1] = 1;
+    group.memberCount = 2;
+    group.switches[kSwitchVol] = 1;
+    console.EngageControlGroup(1, true);
+    ASSERT_TRUE(console.Select(5, 1));
+    const int32_t before0 = console.State().inputs[0].volume;
+    const int32_t before1 = console.State().inputs[1].volume;
+    auto c = OpenWithState();
+    const int32_t level = before0 == 33 ? 34 : 33;
+    c->Send(Set("inputs.0.volume", level));
+    ASSERT_TRUE(WaitUntil([&] { return mixer.State().inputs[1].volume == level; }))
+        << "the member follows";
+    EXPECT_EQ(mixer.State().inputs[0].volume, level);
+    const int32_t mute = console.State().inputs[0].mute ? 0 : 1;
+    // The member starts the other way, so that following shows.
+    console.State().inputs[1].mute = mute ? 0 : 1;
+    c->Send(Set("inputs.0.mute", mute));
+    ASSERT_TRUE(WaitUntil([&] {
+        return mixer.State().inputs[0].mute == mute && mixer.State().inputs[1].mute == mute;
+    }));
+    EXPECT_EQ(console.SelectedStrip(), 5);
+    EXPECT_EQ(console.SelectedCode(), 1);
+    // The fader move is one undo step, members and all.
+    ASSERT_TRUE(WaitUntil([&] { return console.History().UndoCount() == 2; }));
+    ASSERT_TRUE(console.Undo());
+    ASSERT_TRUE(console.Undo());
+    EXPECT_EQ(console.State().inputs[0].volume, before0);
+    EXPECT_EQ(console.State().inputs[1].volume, before1);
+}
+
 TEST_F(RemoteTest, DesktopChangesReachEveryClient) {
     auto a = OpenWithState();
     auto b = OpenWithState();
