@@ -226,6 +226,13 @@ TEST_F(RemoteTest, DesktopChangesReachEveryClient) {
     EXPECT_EQ(meters.value("outputs").toArray().size(), kOutputStripCount);
     for (const QJsonObject& m : a->OfType("change"))
         EXPECT_FALSE(m.value("path").toString().endsWith("meter"));
+
+    // The link goes: every client hears it.
+    console.Disconnect();
+    for (Client* c : {a.get(), b.get()}) {
+        ASSERT_TRUE(WaitUntil([&] { return !c->OfType("link").back().value("online").toBool(); }));
+        EXPECT_EQ(c->OfType("link").back().value("status").toString(), "OFFLINE");
+    }
 }
 
 TEST_F(RemoteTest, RefusedSetsChangeNothingAndOutOfRangeValuesStopAtTheEnds) {
