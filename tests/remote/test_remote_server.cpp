@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTcpSocket>
 #include <QWebSocket>
 #include <csignal>
@@ -233,6 +234,25 @@ TEST_F(RemoteTest, DesktopChangesReachEveryClient) {
         ASSERT_TRUE(WaitUntil([&] { return !c->OfType("link").back().value("online").toBool(); }));
         EXPECT_EQ(c->OfType("link").back().value("status").toString(), "OFFLINE");
     }
+}
+
+TEST_F(RemoteTest, MetersGoOutAtMostEvery50Ms) {
+    mixer.SetMeterRateHz(100);
+    auto c = OpenWithState();
+    ASSERT_TRUE(WaitUntil([&] {
+        clock.Advance(kRemoteMeterIntervalMs);
+        return !c->OfType("meters").empty();
+    }));
+    // Reports keep coming on the wall clock while the console's clock stands still: after the
+    // one that may be due now, no more.
+    test::Pump(50);
+    QSignalSpy reports(&console, &Console::metersUpdated);
+    const std::size_t sent = c->OfType("meters").size();
+    test::Pump(300);
+    EXPECT_GE(reports.count(), 5);
+    EXPECT_EQ(c->OfType("meters").size(), sent);
+    clock.Advance(kRemoteMeterIntervalMs);
+    ASSERT_TRUE(WaitUntil([&] { return c->OfType("meters").size() == sent + 1; }));
 }
 
 TEST_F(RemoteTest, RefusedSetsChangeNothingAndOutOfRangeValuesStopAtTheEnds) {
