@@ -172,13 +172,13 @@ bool RemoteServer::TokenMatches(const QString& given) const {
 
 void RemoteServer::AcceptHttp() {
     while (QTcpSocket* socket = http_.nextPendingConnection()) {
-        if (openRequests_ >= kMaxOpenRequests) {
+        if (openRequests_.size() >= kMaxOpenRequests) {
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        ++openRequests_;
-        connect(socket, &QObject::destroyed, this, [this] { --openRequests_; });
+        openRequests_.insert(socket);
+        connect(socket, &QObject::destroyed, this, [this](QObject* gone) { openRequests_.remove(gone); });
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -243,6 +243,7 @@ void RemoteServer::ReadRequest(QTcpSocket* socket) {
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         socket->setProperty("veldarUpgraded", true);
+        openRequests_.remove(socket);
         ws_.handleConnection(socket);
         return;
     }

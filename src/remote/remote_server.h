@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTcpServer>
 #include <QWebSocketServer>
@@ -85,7 +86,7 @@ private:
     QTcpServer http_;
     QWebSocketServer ws_;
     std::vector<Client> clients_;
-    int openRequests_ = 0;
+    QSet<QObject*> openRequests_;  // HTTP connections not yet answered or upgraded
 
     // Every numeric field of the console's state, to tell clients what changed.
     struct Watched {
