@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsqlite3-dev
   xvfb xauth fonts-wqy-microhei imagemagick mdbtools mdbtools-dev pkg-config
   dpkg-dev file help2man desktop-file-utils appstream man-db
+  qt6-websockets-dev libqrencode-dev chromium python3-websockets
 )
 
 missing=()

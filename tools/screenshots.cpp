@@ -16,6 +16,8 @@
 #include "console/library_actions.h"
 #include "sim/virtual_mixer.h"
 #include "ui/app/application.h"
+#include "ui/app/remote_control.h"
+#include "ui/app/remote_dialog.h"
 #include "ui/main/device_panel.h"
 #include "console/console.h"
 #include "ui/main/change_log_panel.h"
@@ -177,6 +179,17 @@ int main(int argc, char** argv) {
     Settle(300);
     ok &= Save(window, out + "/help-page-en" + tag + ".png");
     window.Devices()->ShowTab(veldar::ui::DevicePanel::Tab::Connect);
+
+    // The stage remote's dialog: its URL and QR code.
+    {
+        QString error;
+        console.remote().Start(QStringLiteral("127.0.0.1:0"), &error, QStringLiteral("8f3a21c07d5e4b96a1c2e3f405162738"), false);
+        veldar::ui::RemoteDialog remote(console.remote(), &window);
+        remote.show();
+        Settle(300);
+        ok &= Save(remote, out + "/remote-dialog-en" + tag + ".png");
+        console.remote().Stop();
+    }
 
     console.SwitchLanguage(veldar::Language::Chinese);
     window.ShowPage(1, 1, veldar::ui::kNoOverlay);

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <csignal>
 
 #include "console/console.h"
 #include "console/library_actions.h"
@@ -31,6 +32,7 @@
 #include "console/show_file.h"
 #include "console/state_differences.h"
 #include "console/state_paths.h"
+#include "remote/remote_server.h"
 #include "library/preset_text.h"
 #include "library/scenes.h"
 #include "link/discovery.h"
@@ -163,7 +165,8 @@ std::optional<PresetFamily> ParseFamily(const QString& text) {
 QStringList OptionsFirst(const QStringList& arguments) {
     static const QStringList kTakesValue = {"--device", "--local-port", "--data-dir",  "--lang",
                                             "--subnet", "--seconds",    "--update-url", "--safe",
-                                            "--name-encoding", "--interface", "--on-connect"};
+                                            "--name-encoding", "--interface", "--on-connect",
+                                            "--remote", "--remote-token"};
     static const QRegularExpression kNumber(QStringLiteral("^-[0-9.]"));
     QStringList options{arguments.value(0)};
     QStringList words;
@@ -216,6 +219,10 @@ struct Options {
                             "optionally a block kind: fader, eq, dynamics, sends, effects, limiter, "
                             "geq, name. E.g. inputs.0-3 (CH 1-4), outputs.*.geq.",
                             "SEL"};
+    QCommandLineOption remote{"remote", "serve: address and port of the stage remote (default 127.0.0.1).",
+                              "[ADDR:]PORT"};
+    QCommandLineOption remoteToken{"remote-token", "serve: the remote's access token (else one is generated).",
+                                   "T"};
 };
 
 struct Command;
@@ -517,6 +524,47 @@ int Push(const Invocation& inv) {
     return inv.OnDevice([&] {
         inv.console().PushFullState();
         return inv.Verifying() ? inv.Verify() : int{kOk};
+    });
+}
+
+volatile std::sig_atomic_t stopServing = 0;
+
+// Keeps the link open and serves the stage remote until SIGINT or SIGTERM, then closes the
+// link as every command does.
+int Serve(const Invocation& inv) {
+    if (inv.args.size() != 1) return inv.UsageError();
+    if (!inv.parser.isSet(inv.options.remote)) {
+        inv.err << "veldarctl: serve needs --remote [ADDR:]PORT" << Qt::endl;
+        return kUsage;
+    }
+    auto remote = ParseRemoteListen(inv.parser.value(inv.options.remote));
+    if (!remote) {
+        inv.err << "veldarctl: not an address and port: " << inv.parser.value(inv.options.remote) << Qt::endl;
+        return kUsage;
+    }
+    remote->token = inv.parser.value(inv.options.remoteToken);
+    return inv.OnDevice([&]() -> int {
+        RemoteServer server(inv.console(), *remote);
+        QString error;
+        if (!server.Start(&error)) {
+            inv.err << "veldarctl: the remote cannot listen: " << error << Qt::endl;
+            return kFailed;
+        }
+        inv.out << server.Url() << Qt::endl;
+        stopServing = 0;
+        std::signal(SIGINT, [](int) { stopServing = 1; });
+        std::signal(SIGTERM, [](int) { stopServing = 1; });
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (stopServing != 0) loop.quit();
+        });
+        poll.start(100);
+        loop.exec();
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        server.Stop();
+        return kOk;
     });
 }
 
@@ -1033,7 +1081,7 @@ int Diff(const Invocation& inv) {
 int Fields(const Invocation&) { return kOk; }
 
 // In the order the help lists them.
-constexpr std::array<Command, 19> kCommands = {{
+constexpr std::array<Command, 20> kCommands = {{
     {"clear-mute", "clear-mute", "Unmute every strip.", ClearMute},
     {"clear-solo", "clear-solo", "Clear every solo.", ClearSolo},
     {"diff", "diff A B [--json]",
@@ -1071,6 +1119,10 @@ constexpr std::array<Command, 19> kCommands = {{
      "(fader, eq, dynamics, sends, effects, limiter, geq, name).\n"
      "Example: scene recall 2 --safe inputs.0-3 --safe outputs.*.geq",
      Scene},
+    {"serve", "serve --remote [ADDR:]PORT [--remote-token T]",
+     "Keep the link open and serve the stage remote (page, state, WebSocket) until SIGINT or "
+     "SIGTERM. Prints the URL with the access token.",
+     Serve},
     {"set", "set PATH VALUE", "Store one value (raw steps) and send it as the console would.", Set},
     {"show",
      "show export FILE.json | import FILE.json [--dry-run] | from-scene SAVE<ID>.dat FILE.json | "
@@ -1104,7 +1156,8 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     parser.setApplicationDescription(QStringLiteral("Scriptable VELDAR12 console."));
     const Options o;
     parser.addOptions({o.help, o.version, o.device, o.localPort, o.dataDir, o.lang, o.subnet,
-                       o.interface, o.onConnect, o.seconds, o.updateUrl, o.nameEncoding, o.yes, o.verify, o.dryRun, o.json, o.safe});
+                       o.interface, o.onConnect, o.seconds, o.updateUrl, o.nameEncoding, o.yes, o.verify, o.dryRun, o.json, o.safe,
+                       o.remote, o.remoteToken});
     parser.addPositionalArgument(
         "command", "discover, dump, get, set, type, clear-mute, clear-solo, push, meters");
 

@@ -12,7 +12,12 @@
 #include "link/text_language.h"
 #include "sim/device_codec.h"
 #include "sim/virtual_mixer.h"
+#include "ui/app/remote_control.h"
+#include "ui/app/remote_dialog.h"
 #include "ui/main/main_window.h"
+#include "ui/main/side_panel.h"
+#include <QMenu>
+#include <cstdio>
 #include "veldar/version.h"
 
 namespace veldar::ui {
@@ -65,6 +70,34 @@ Application::Application(const StartOptions& options, QObject* parent) : QObject
     connect(window_.get(), &MainWindow::languageRequested, this, &Application::SwitchLanguage);
     connect(window_.get(), &MainWindow::aboutRequested, this, &Application::ShowAbout);
     if (options.demo) console_->Connect();
+
+    remote_ = std::make_unique<RemoteControl>(*console_, settings_->FilePath());
+    if (QMenu* menu = window_->Side()->SystemMenu()) {
+        QAction* about = menu->actions().isEmpty() ? nullptr : menu->actions().constLast();
+        auto* action = new QAction(menu);
+        action->setObjectName(QStringLiteral("remoteAction"));
+        action->setText(RemoteDialog::tr("STAGE REMOTE..."));
+        connect(action, &QAction::triggered, this, &Application::ShowRemote);
+        menu->insertAction(about, action);
+        remoteAction_ = action;
+    }
+    // --remote is for this run only; without it the remote comes back as the switch was left.
+    QString error;
+    const bool started = options.remote.isEmpty()
+                             ? remote_->StartIfKeptOn(&error)
+                             : remote_->Start(options.remote, &error, options.remoteToken, false);
+    if (started) {
+        std::printf("%s\n", qPrintable(remote_->Url()));
+        std::fflush(stdout);
+    } else if (!error.isEmpty()) {
+        QMetaObject::invokeMethod(console_.get(), [this, error] { emit console_->message(error, QString()); },
+                                  Qt::QueuedConnection);
+    }
+}
+
+void Application::ShowRemote() {
+    RemoteDialog dialog(*remote_, window_.get());
+    dialog.exec();
 }
 
 Application::~Application() = default;
@@ -73,6 +106,7 @@ void Application::SwitchLanguage(Language language) {
     InstallTextLanguage(language);
     console_->SetLanguage(language);
     settings_->SetLang(language);
+    if (remoteAction_) remoteAction_->setText(RemoteDialog::tr("STAGE REMOTE..."));
 }
 
 void Application::ShowAbout() {

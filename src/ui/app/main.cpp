@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "remote/remote_server.h"
 #include "ui/app/application.h"
 #include "ui/editors/editor_host.h"
 #include "ui/main/main_window.h"
@@ -68,11 +69,14 @@ int main(int argc, char** argv) {
                                   "Open an editor at start: peq, dyn, fx or sends with a channel 1-14, "
                                   "limiter or geq with an output 1-10 (1 is MAIN); e.g. peq:3.",
                                   "EDITOR:N");
+    const QCommandLineOption remote("remote", "Serve the stage remote for phones and tablets on ADDR:PORT "
+                                    "(address 127.0.0.1 when left out).", "[ADDR:]PORT");
+    const QCommandLineOption remoteToken("remote-token", "The stage remote's access token (else generated).", "T");
     // For the close benchmark: asks the window to close this long after it is shown, and says
     // so on stdout at that moment.
     QCommandLineOption quitAfter("quit-after", "Close the window after MS milliseconds.", "MS");
     quitAfter.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({demo, device, dataDir, lang, localPort, open, quitAfter});
+    parser.addOptions({demo, device, dataDir, lang, localPort, open, remote, remoteToken, quitAfter});
     parser.process(app);
     std::optional<veldar::ui::EditorTarget> editor;
     if (parser.isSet(open)) {
@@ -90,6 +94,12 @@ int main(int argc, char** argv) {
     options.dataDir = parser.value(dataDir);
     options.language = parser.value(lang);
     if (parser.isSet(localPort)) options.localPort = parser.value(localPort).toInt();
+    options.remote = parser.value(remote);
+    options.remoteToken = parser.value(remoteToken);
+    if (!options.remote.isEmpty() && !veldar::ParseRemoteListen(options.remote)) {
+        std::fprintf(stderr, "veldar: --remote takes [ADDR:]PORT: %s\n", qPrintable(options.remote));
+        return 2;
+    }
 
     veldar::ui::Application console(options);
     // Without a window manager "maximised" means nothing; take the screen's work area then.
