@@ -1898,6 +1898,50 @@
     </message>
 </context>
 <context>
+    <name>veldar::ui::RemoteControl</name>
+    <message>
+        <source>Not an address and port: %1</source>
+        <translation>不是地址和端口：%1</translation>
+    </message>
+    <message>
+        <source>The remote cannot listen on %1: %2</source>
+        <translation>遥控无法在 %1 上监听：%2</translation>
+    </message>
+</context>
+<context>
+    <name>veldar::ui::RemoteDialog</name>
+    <message>
+        <source>STAGE REMOTE...</source>
+        <translation>舞台遥控...</translation>
+    </message>
+    <message>
+        <source>STAGE REMOTE</source>
+        <translation>舞台遥控</translation>
+    </message>
+    <message>
+        <source>Address and port</source>
+        <translation>地址和端口</translation>
+    </message>
+    <message>
+        <source>STOP</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>START</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>The remote is off.</source>
+        <translation>遥控已关闭。</translation>
+    </message>
+    <message numerus="yes">
+        <source>Serving; %n phone(s) or tablet(s) connected.</source>
+        <translation>
+            <numerusform>服务中；已连接 %n 台手机或平板。</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>veldar::ui::SendsEditor</name>
     <message>
         <source>MUTE</source>
