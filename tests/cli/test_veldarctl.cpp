@@ -176,7 +176,7 @@ TEST_F(VeldarctlTest, ImportLegacyRefusesWhatIsNotTheConsolesDatabase) {
         QString path;
         const char* says;
     };
-    const QString sample = QStringLiteral(VELDAR_SHARED_FIXTURES "/DateTestDatabase.mdb");
+    const QString sample = QStringLiteral(VELDAR_TEST_FIXTURES "/DateTestDatabase.mdb");
     std::vector<Case> cases = {{text, "is not an Access database"},
                                {QDir(DataDir()).filePath("none.mdb"), "no such file"}};
     if (QFile::exists(sample)) cases.push_back({sample, "lacks REV, DELAY"});

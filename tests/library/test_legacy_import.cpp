@@ -15,7 +15,7 @@ namespace veldar {
 namespace {
 
 QString SampleMdb() {
-    return QStringLiteral(VELDAR_SHARED_FIXTURES "/DateTestDatabase.mdb");
+    return QStringLiteral(VELDAR_TEST_FIXTURES "/DateTestDatabase.mdb");
 }
 
 TEST(AccessFileReader, ReadsTheTablesOfAnAccessFileAsText) {
