@@ -3,13 +3,17 @@
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "ui/app/application.h"
 #include "ui/main/main_window.h"
@@ -28,6 +32,25 @@ inline QApplication& BenchApp() {
         return new QApplication(argc, argv);
     }();
     return *app;
+}
+
+// Runs events until `pred` holds; false after `timeoutMs`.
+template <class Pred>
+bool Spin(Pred pred, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!pred()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// The value at fraction `p` (0..1) of the sorted values.
+inline double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+    return values[at];
 }
 
 // The event loop as the application runs it: idle until something happens.

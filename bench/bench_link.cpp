@@ -17,23 +17,9 @@
 namespace veldar {
 namespace {
 
+using bench::Percentile;
+using bench::Spin;
 
-template <class Pred>
-bool Spin(Pred pred, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents();
-    }
-    return true;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-    return values[at];
-}
 
 // From the moment a meter report leaves the mixer's socket until the console's MixerState
 // holds its values.

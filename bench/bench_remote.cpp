@@ -21,22 +21,8 @@
 namespace veldar {
 namespace {
 
-template <class Pred>
-bool Spin(Pred pred, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents();
-    }
-    return true;
-}
-
-double Percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    const auto at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
-    return values[at];
-}
+using bench::Percentile;
+using bench::Spin;
 
 // From a client's set message leaving its socket until the mixer holds the frame; one set every
 // 30 ms, as a finger on a fader sends them.
