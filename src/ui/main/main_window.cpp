@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPainter>
-#include <QShortcut>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
@@ -89,15 +88,6 @@ MainWindow::MainWindow(Console& console, Settings& settings, QWidget* parent)
     BuildShortcuts();
     ApplyPeakHold();
     LoadRecallSafes(console_, settings_);
-    // Undo and redo from anywhere in the window; a text box keeps Ctrl+Z for its own text.
-    const auto shortcut = [this](const QKeySequence& keys, bool undo) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this, undo] { undo ? console_.Undo() : console_.Redo(); });
-    };
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), true);
-    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), false);
     qApp->installEventFilter(this);
     ApplyLayout(std::max(width(), 1), std::max(height(), 1));
     ShowPage(page_, shownOutput_, overlay_);
@@ -228,6 +218,9 @@ void MainWindow::RunShortcut(ShortcutId id) {
         case ShortcutId::SoloSelected: console_.Strips().ToggleSolo(selected); break;
         case ShortcutId::ClearMute: console_.Strips().ClearMute(); break;
         case ShortcutId::ClearSolo: console_.Strips().ClearSolo(); break;
+        case ShortcutId::Undo: console_.Undo(); break;
+        case ShortcutId::Redo:
+        case ShortcutId::RedoAlternative: console_.Redo(); break;
         case ShortcutId::NudgeUp:
         case ShortcutId::NudgeDown:
         case ShortcutId::NudgeUpPage:

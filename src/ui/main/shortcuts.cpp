@@ -25,6 +25,10 @@ const std::vector<ShortcutInfo>& Shortcuts() {
         {ShortcutId::NudgeDown, "Ctrl+Down", QT_TRANSLATE_NOOP("MainTexts", "Selected control one step down")},
         {ShortcutId::NudgeUpPage, "Ctrl+PgUp", QT_TRANSLATE_NOOP("MainTexts", "Selected control a page up")},
         {ShortcutId::NudgeDownPage, "Ctrl+PgDown", QT_TRANSLATE_NOOP("MainTexts", "Selected control a page down")},
+        // A text box keeps these for its own text.
+        {ShortcutId::Undo, "Ctrl+Z", QT_TRANSLATE_NOOP("MainTexts", "UNDO")},
+        {ShortcutId::Redo, "Ctrl+Shift+Z", QT_TRANSLATE_NOOP("MainTexts", "REDO")},
+        {ShortcutId::RedoAlternative, "Ctrl+Y", QT_TRANSLATE_NOOP("MainTexts", "REDO")},
     };
     return list;
 }

@@ -25,6 +25,9 @@ enum class ShortcutId {
     NudgeDown,
     NudgeUpPage,
     NudgeDownPage,
+    Undo,
+    Redo,
+    RedoAlternative,
 };
 
 struct ShortcutInfo {
