@@ -14,11 +14,13 @@
 #include <string_view>
 
 #include "console/library_actions.h"
+#include "console/recall_safes.h"
 #include "sim/virtual_mixer.h"
 #include "ui/app/application.h"
 #include "ui/app/remote_control.h"
 #include "ui/app/remote_dialog.h"
 #include "ui/main/device_panel.h"
+#include "ui/main/recall_safes_dialog.h"
 #include "console/console.h"
 #include "ui/main/change_log_panel.h"
 #include "ui/main/difference_notice.h"
@@ -190,6 +192,25 @@ int main(int argc, char** argv) {
         ok &= Save(remote, out + "/remote-dialog-en" + tag + ".png");
         console.remote().Stop();
     }
+
+    // The recall safes grid with CH 1-4 and every output's graphic EQ kept.
+    {
+        veldar::RecallSafes safes;
+        QString error;
+        safes.AddAll({QStringLiteral("inputs.0-3"), QStringLiteral("outputs.*.geq")}, &error);
+        veldar::ui::RecallSafesDialog dialog(safes, &window);
+        dialog.show();
+        Settle(300);
+        ok &= Save(dialog, out + "/recall-safes-en" + tag + ".png");
+    }
+    // About, with the program's icon: it is modal, so it is taken from inside its loop.
+    QTimer::singleShot(400, &window, [&ok, &out, &tag] {
+        if (QWidget* about = QApplication::activeModalWidget()) {
+            ok &= Save(*about, out + "/about-en" + tag + ".png");
+            about->close();
+        }
+    });
+    console.ShowAbout();
 
     console.SwitchLanguage(veldar::Language::Chinese);
     window.ShowPage(1, 1, veldar::ui::kNoOverlay);
