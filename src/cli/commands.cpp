@@ -34,6 +34,7 @@
 #include "console/state_paths.h"
 #include "remote/remote_server.h"
 #include "library/preset_text.h"
+#include "library/name_encoding.h"
 #include "library/scenes.h"
 #include "link/discovery.h"
 #include "link/text_language.h"
@@ -886,6 +887,9 @@ void ListProblems(const Invocation& inv, const QString& path, const QStringList&
 }
 
 // A show file, checked field by field; nullopt after saying what is wrong.
+// Scene files' names in the chosen encoding (--name-encoding or the profile).
+NameCodec SceneCodec(const Invocation& inv) { return SceneNameCodec(inv.console().CurrentNameEncoding()); }
+
 std::optional<QJsonObject> ReadShowFile(const Invocation& inv, const QString& path) {
     const auto bytes = ReadBytes(inv, path);
     if (!bytes) return std::nullopt;
@@ -895,7 +899,8 @@ std::optional<QJsonObject> ReadShowFile(const Invocation& inv, const QString& pa
         inv.err << "veldarctl: " << path << ": " << error << Qt::endl;
         return std::nullopt;
     }
-    const ShowLoad check = ReadShow(*show, MixerState{});
+    const NameCodec codec = SceneCodec(inv);
+    const ShowLoad check = ReadShow(*show, MixerState{}, ShowRanges::Check, &codec);
     if (!check.ok()) {
         ListProblems(inv, path, check.problems);
         return std::nullopt;
@@ -905,12 +910,13 @@ std::optional<QJsonObject> ReadShowFile(const Invocation& inv, const QString& pa
 
 // A show file or a scene file (SAVE<ID>.dat) laid over `base`.
 std::optional<MixerState> StateFromFile(const Invocation& inv, const QString& path, const MixerState& base) {
+    const NameCodec codec = SceneCodec(inv);
     const auto bytes = ReadBytes(inv, path);
     if (!bytes) return std::nullopt;
     if (LooksLikeShowFile(*bytes)) {
         const auto show = ReadShowFile(inv, path);
         if (!show) return std::nullopt;
-        return ReadShow(*show, base).state;
+        return ReadShow(*show, base, ShowRanges::Check, &codec).state;
     }
     if (bytes->isEmpty() || bytes->size() > static_cast<qsizetype>(kSceneImageSize)) {
         inv.err << "veldarctl: " << path << " is neither a show file nor a scene file" << Qt::endl;
@@ -918,7 +924,7 @@ std::optional<MixerState> StateFromFile(const Invocation& inv, const QString& pa
     }
     MixerState state = base;
     ReadSceneImage(std::span(reinterpret_cast<const uint8_t*>(bytes->constData()), static_cast<std::size_t>(bytes->size())),
-                   state);
+                   state, &codec);
     return state;
 }
 
@@ -930,7 +936,8 @@ MixerState OfflineState(const Invocation& inv) {
     const auto rows = console.Library().SceneButtons();
     if (rows && !rows.value().isEmpty()) {
         MixerState loaded = state;
-        const auto found = RecallScene(console.Database(), rows.value().last(), loaded);
+        const auto found =
+            RecallScene(console.Database(), rows.value().last(), loaded, nullptr, console.CurrentNameEncoding());
         if (found && found.value()) state = loaded;
     }
     return state;
@@ -959,6 +966,7 @@ QByteArray ShowText(const QJsonObject& show) { return QJsonDocument(show).toJson
 // A scene file to a show file and back, byte for byte. Values out of range are kept, so a
 // damaged or foreign scene converts unchanged; a recall puts them into range.
 int ConvertScene(const Invocation& inv, bool toScene, const QString& from, const QString& to) {
+    const NameCodec codec = SceneCodec(inv);
     const auto bytes = ReadBytes(inv, from);
     if (!bytes) return kFailed;
     if (!toScene) {
@@ -969,7 +977,7 @@ int ConvertScene(const Invocation& inv, bool toScene, const QString& from, const
         const auto image = std::span(reinterpret_cast<const uint8_t*>(bytes->constData()),
                                      static_cast<std::size_t>(bytes->size()));
         return WriteFile(inv, to, ShowText(ShowFromSceneImage(image, QLatin1String(kProgramVersion),
-                                                              QDateTime::currentDateTimeUtc())));
+                                                              QDateTime::currentDateTimeUtc(), &codec)));
     }
     QString error;
     const auto show = ParseShowDocument(*bytes, &error);
@@ -977,7 +985,7 @@ int ConvertScene(const Invocation& inv, bool toScene, const QString& from, const
         inv.err << "veldarctl: " << from << ": " << error << Qt::endl;
         return kFailed;
     }
-    const ShowLoad load = ReadShow(*show, inv.console().State(), ShowRanges::Keep);
+    const ShowLoad load = ReadShow(*show, inv.console().State(), ShowRanges::Keep, &codec);
     if (!load.ok()) {
         ListProblems(inv, from, load.problems);
         return kFailed;
@@ -1014,7 +1022,8 @@ int Show(const Invocation& inv) {
     const auto show = ReadShowFile(inv, path);
     if (!show) return kFailed;
     auto body = [&]() -> int {
-        const ShowLoad load = ReadShow(*show, console.State());
+        const NameCodec codec = SceneCodec(inv);
+        const ShowLoad load = ReadShow(*show, console.State(), ShowRanges::Check, &codec);
         if (!load.ok()) {
             ListProblems(inv, path, load.problems);
             return kFailed;

@@ -139,7 +139,7 @@ bool IsHex(const QString& text) {
 }
 
 QJsonObject Build(const MixerState& state, const SceneImage& image, const QString& programVersion,
-                  const QDateTime& time) {
+                  const QDateTime& time, const NameCodec* names) {
     QJsonObject fields = StateToJson(state);
     MixerState copy = state;
     for (const FieldInfo& f : ListFields(copy)) {
@@ -152,7 +152,7 @@ QJsonObject Build(const MixerState& state, const SceneImage& image, const QStrin
     }
     // The file's own name bytes where the text would not give them back (another encoding,
     // bytes after the end).
-    const SceneImage fromText = WriteSceneImage(state);
+    const SceneImage fromText = WriteSceneImage(state, names);
     for (const auto& [top, count, input] : {std::tuple{"inputs", kInputStripCount, true},
                                             std::tuple{"outputs", kOutputStripCount, false}}) {
         for (int i = 0; i < count; ++i) {
@@ -176,7 +176,8 @@ QJsonObject Build(const MixerState& state, const SceneImage& image, const QStrin
 // Lays one show document over a state, collecting every problem.
 class Reader {
 public:
-    Reader(ShowLoad& load, ShowRanges ranges) : load_(load), ranges_(ranges) {
+    Reader(ShowLoad& load, ShowRanges ranges, const NameCodec* names)
+        : load_(load), ranges_(ranges), names_(names) {
         for (const FieldInfo& f : ListFields(load_.state)) {
             fields_.emplace(f.path, f);
             // Every proper prefix names a record, strip or array the file may hold.
@@ -249,7 +250,7 @@ private:
             SceneImage probe{};
             std::copy(exact.begin(), exact.end(), probe.begin() + static_cast<std::ptrdiff_t>(NameOffset(true, 0)));
             MixerState read{};
-            ReadSceneImage(probe, read);
+            ReadSceneImage(probe, read, names_);
             if (!text.isUndefined() && text != QString::fromStdString(NameText(read.inputs[0].stripName))) {
                 Problem(path + QStringLiteral(".stripName"), QCoreApplication::translate("ShowFile", "does not match stripNameHex"));
                 return;
@@ -338,6 +339,7 @@ private:
 
     ShowLoad& load_;
     ShowRanges ranges_;
+    const NameCodec* names_;
     std::unordered_map<std::string, FieldInfo> fields_;
     std::unordered_set<std::string> prefixes_;
     std::vector<ShownCheck> shownChecks_;
@@ -347,22 +349,23 @@ private:
 
 QJsonObject ShowFromState(const MixerState& state, const QString& programVersion,
                           const QDateTime& time) {
-    return Build(state, WriteSceneImage(state), programVersion, time);
+    return Build(state, WriteSceneImage(state), programVersion, time, nullptr);
 }
 
 QJsonObject ShowFromSceneImage(std::span<const uint8_t> bytes, const QString& programVersion,
-                               const QDateTime& time) {
+                               const QDateTime& time, const NameCodec* names) {
     SceneImage image = WriteSceneImage(MixerState{});
     std::copy_n(bytes.begin(), std::min(bytes.size(), kSceneImageSize), image.begin());
     MixerState state{};
-    ReadSceneImage(image, state);
-    return Build(state, image, programVersion, time);
+    ReadSceneImage(image, state, names);
+    return Build(state, image, programVersion, time, names);
 }
 
-ShowLoad ReadShow(const QJsonObject& show, const MixerState& base, ShowRanges ranges) {
+ShowLoad ReadShow(const QJsonObject& show, const MixerState& base, ShowRanges ranges,
+                  const NameCodec* names) {
     ShowLoad load;
     load.state = base;
-    Reader reader(load, ranges);
+    Reader reader(load, ranges, names);
     static const QStringList kTop = {"schema", "program",   "programVersion", "time",
                                      "deviceVersionText", "inputs", "outputs", "reserved"};
     for (auto it = show.begin(); it != show.end(); ++it) {
@@ -393,7 +396,7 @@ ShowLoad ReadShow(const QJsonObject& show, const MixerState& base, ShowRanges ra
         }
     }
     if (!load.ok()) return load;
-    load.image = WriteSceneImage(load.state);
+    load.image = WriteSceneImage(load.state, names);
     for (const auto& [at, bytes] : load.exactNames) {
         std::copy(bytes.begin(), bytes.end(), load.image.begin() + static_cast<std::ptrdiff_t>(at));
     }
@@ -401,7 +404,7 @@ ShowLoad ReadShow(const QJsonObject& show, const MixerState& base, ShowRanges ra
         PutReserved(load.image, reserved);
         // The strips' reserved words and the image's spare areas follow the file; the live
         // link does not.
-        ReadSceneImage(load.image, load.state);
+        ReadSceneImage(load.image, load.state, names);
     }
     return load;
 }

@@ -26,9 +26,10 @@ QJsonObject ShowFromState(const MixerState& state, const QString& programVersion
                           const QDateTime& time);
 
 // A scene file's bytes as a show file, reserved bytes and link area exactly as the file holds
-// them. A short file is taken over a zero image, as far as it goes.
+// them. A short file is taken over a zero image, as far as it goes. Names are read with
+// `names` (the scene files' encoding; null: as UTF-8).
 QJsonObject ShowFromSceneImage(std::span<const uint8_t> bytes, const QString& programVersion,
-                               const QDateTime& time);
+                               const QDateTime& time, const NameCodec* names = nullptr);
 
 // What a show file gives when laid over a base state.
 struct ShowLoad {
@@ -48,8 +49,9 @@ enum class ShowRanges { Check, Keep };
 // Checks every field of a show document (unknown fields, wrong types, values outside their
 // range, shown values that disagree with the raw ones) and lays it over `base`: fields the
 // file leaves out keep the base's values. Without "reserved" the base's reserved bytes stay.
+// `names` is the encoding of the scene image it gives (null: UTF-8).
 ShowLoad ReadShow(const QJsonObject& show, const MixerState& base,
-                  ShowRanges ranges = ShowRanges::Check);
+                  ShowRanges ranges = ShowRanges::Check, const NameCodec* names = nullptr);
 
 // The JSON object in a file's bytes, or nullopt with the parser's complaint.
 std::optional<QJsonObject> ParseShowDocument(const QByteArray& bytes, QString* error);

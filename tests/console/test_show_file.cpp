@@ -9,6 +9,7 @@
 #include "console/show_file.h"
 #include "console/state_differences.h"
 #include "console/state_paths.h"
+#include "library/name_encoding.h"
 #include "link/field_frames.h"
 #include "sim/device_codec.h"
 #include "tests/support/loopback_fixture.h"
@@ -48,6 +49,24 @@ TEST(ShowFile, ASceneImageComesBackByteForByte) {
         ASSERT_TRUE(back.ok()) << back.problems.join('\n').toStdString();
         EXPECT_TRUE(back.image == image) << "seed " << seed;
     }
+}
+
+// A scene file with a GBK name, as the Windows console writes it, reads as text in the show file
+// and converts back to the same bytes.
+TEST(ShowFile, SceneNamesAreReadInTheScenesEncoding) {
+    MixerState state{};
+    SetNameText(state.inputs[0].stripName, "主唱");
+    const NameCodec gbk = SceneNameCodec(NameEncoding::Gbk);
+    const SceneImage image = WriteSceneImage(state, &gbk);
+    ASSERT_EQ(image[kInputRecordOffset + 488], 0xD6);
+    const QJsonObject show = ThroughText(ShowFromSceneImage(image, "9.9", kTime, &gbk));
+    const QJsonObject ch1 = show["inputs"].toArray()[0].toObject();
+    EXPECT_EQ(ch1["stripName"].toString(), QString::fromUtf8("主唱"));
+    EXPECT_FALSE(ch1.contains("stripNameHex"));
+    const ShowLoad back = ReadShow(show, MixerState{}, ShowRanges::Keep, &gbk);
+    ASSERT_TRUE(back.ok()) << back.problems.join('\n').toStdString();
+    EXPECT_EQ(NameText(back.state.inputs[0].stripName), "主唱");
+    EXPECT_TRUE(back.image == image);
 }
 
 TEST(ShowFile, ItCarriesHeaderRawStepsAndShownValues) {

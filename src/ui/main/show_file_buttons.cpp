@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/show_file.h"
+#include "library/name_encoding.h"
 #include "console/state_differences.h"
 #include "ui/controls/skin_button.h"
 #include "ui/main/message_box.h"
@@ -89,7 +90,8 @@ void ShowFileButtons::ImportFrom(const QString& path) {
         }
         return lines.join(u'\n');
     };
-    const ShowLoad load = ReadShow(*show, console_.State());
+    const NameCodec codec = SceneNameCodec(console_.CurrentNameEncoding());
+    const ShowLoad load = ReadShow(*show, console_.State(), ShowRanges::Check, &codec);
     if (!load.ok()) {
         ShowMessage(this, tr("The show file %1 was not loaded; nothing was changed.\n\n%2").arg(name, listed(load.problems)));
         return;
@@ -111,7 +113,8 @@ void ShowFileButtons::ImportFrom(const QString& path) {
                     if (!ok) return;
                     // Laid over the state as it is now: what changed while the box was open and
                     // the file does not name stays.
-                    const ShowLoad now = ReadShow(document, console_.State());
+                    const NameCodec names = SceneNameCodec(console_.CurrentNameEncoding());
+                    const ShowLoad now = ReadShow(document, console_.State(), ShowRanges::Check, &names);
                     if (now.ok()) console_.ReplaceState(now.state);
                 });
 }
