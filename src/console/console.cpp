@@ -241,20 +241,15 @@ void Console::SetSpanTime(const QString& text) {
 }
 
 void Console::ReplaceState(const MixerState& loaded) {
-    const LinkState live = state_.link;
-    const MixerState before = state_;
-    state_ = loaded;
-    state_.link = live;
-    // Meters are the mixer's to report, not a setting.
-    for (std::size_t i = 0; i < state_.inputs.size(); ++i) {
-        state_.inputs[i].meter = before.inputs[i].meter;
-        state_.inputs[i].outMeter = before.inputs[i].outMeter;
-    }
-    for (std::size_t o = 0; o < state_.outputs.size(); ++o) state_.outputs[o].meter = before.outputs[o].meter;
+    // Only settings in the device's ranges reach the mixer; the live link, the meters and the
+    // device's own version stay the mixer's.
+    MixerState incoming = loaded;
+    ClampFields(incoming);
+    CopyOperatorState(incoming, state_);
     StateReplaced();
     UpdateReadout();
     emit allChanged();
-    if (Online()) link_->PushFullState();
+    link_->PushFullState();
 }
 
 void Console::StateReplaced() {
