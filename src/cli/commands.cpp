@@ -1238,23 +1238,32 @@ int Run(const QStringList& arguments, QTextStream* outStream, QTextStream* errSt
     const QString configDir = parser.isSet(o.dataDir)
                                   ? parser.value(o.dataDir)
                                   : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    const QString encodingKey =
-        parser.isSet(o.nameEncoding)
-            ? parser.value(o.nameEncoding)
-            : QSettings(QDir(configDir).filePath(QStringLiteral("veldar.ini")), QSettings::IniFormat)
-                  .value(QLatin1String(kNameEncodingSettingKey), NameEncodingKey(kDefaultNameEncoding))
-                  .toString();
-    const auto encoding = ParseNameEncoding(encodingKey);
-    if (!encoding || (parser.isSet(o.nameEncoding) && encodingKey.trimmed() != encodingKey)) {
-        err << "veldarctl: --name-encoding takes gbk, utf-8 or cp1252: " << encodingKey << Qt::endl;
-        return kUsage;
+    if (parser.isSet(o.nameEncoding)) {
+        // Asked for by name: a wrong or unconvertible one is a usage error.
+        const QString key = parser.value(o.nameEncoding);
+        const auto encoding = ParseNameEncoding(key);
+        if (!encoding || key.trimmed() != key) {
+            err << "veldarctl: --name-encoding takes gbk, utf-8 or cp1252: " << key << Qt::endl;
+            return kUsage;
+        }
+        if (!NameEncodingAvailable(*encoding)) {
+            err << "veldarctl: this build of Qt cannot convert " << NameEncodingLabel(*encoding)
+                << "; use --name-encoding utf-8" << Qt::endl;
+            return kUsage;
+        }
+        options.nameEncoding = *encoding;
+    } else {
+        // The profile's choice, as the desktop reads it: an unknown or unconvertible one falls
+        // back to the default, then to UTF-8, rather than stopping every command.
+        const auto stored = ParseNameEncoding(
+            QSettings(QDir(configDir).filePath(QStringLiteral("veldar.ini")), QSettings::IniFormat)
+                .value(QLatin1String(kNameEncodingSettingKey))
+                .toString());
+        NameEncoding encoding = stored.value_or(kDefaultNameEncoding);
+        if (!NameEncodingAvailable(encoding)) encoding = kDefaultNameEncoding;
+        if (!NameEncodingAvailable(encoding)) encoding = NameEncoding::Utf8;
+        options.nameEncoding = encoding;
     }
-    if (!NameEncodingAvailable(*encoding)) {
-        err << "veldarctl: this build of Qt cannot convert " << NameEncodingLabel(*encoding)
-            << "; use --name-encoding utf-8" << Qt::endl;
-        return kUsage;
-    }
-    options.nameEncoding = *encoding;
     const auto onConnect = ParseOnConnect(parser.value(o.onConnect));
     if (!onConnect) {
         err << "veldarctl: --on-connect takes take, send or ask: " << parser.value(o.onConnect) << Qt::endl;
