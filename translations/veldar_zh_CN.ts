@@ -1502,6 +1502,13 @@
     </message>
 </context>
 <context>
+    <name>veldar::RemoteServer</name>
+    <message>
+        <source>The access token must be 1 to 128 letters, digits, &apos;-&apos;, &apos;_&apos;, &apos;.&apos; or &apos;~&apos;.</source>
+        <translation>访问令牌必须为 1 到 128 个字母、数字、&apos;-&apos;、&apos;_&apos;、&apos;.&apos; 或 &apos;~&apos;。</translation>
+    </message>
+</context>
+<context>
     <name>veldar::ui::BarChart</name>
     <message>
         <source>Peak</source>

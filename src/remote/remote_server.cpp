@@ -122,6 +122,12 @@ RemoteServer::~RemoteServer() {
 }
 
 bool RemoteServer::Start(QString* error) {
+    // The token travels in URLs and QR codes: only characters a URL carries as they are.
+    static const QRegularExpression kTokenText(QStringLiteral("^[A-Za-z0-9._~-]{1,128}$"));
+    if (!kTokenText.match(token_).hasMatch()) {
+        if (error) *error = tr("The access token must be 1 to 128 letters, digits, '-', '_', '.' or '~'.");
+        return false;
+    }
     if (!http_.listen(options_.address, options_.port)) {
         if (error) *error = http_.errorString();
         return false;
@@ -402,7 +408,15 @@ bool RemoteServer::RunStripControl(const QString& path, int32_t value) {
 
 void RemoteServer::Broadcast(const QByteArray& message) {
     const QString text = QString::fromUtf8(message);
-    for (const Client& c : clients_) c.socket->sendTextMessage(text);
+    for (const Client& c : clients_) {
+        // A phone that stopped reading is let go rather than queued for without end; it
+        // reconnects and gets a fresh state.
+        if (c.socket->bytesToWrite() > kRemoteMaxQueuedBytes) {
+            c.socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
+            continue;
+        }
+        c.socket->sendTextMessage(text);
+    }
 }
 
 QByteArray RemoteServer::StateMessage() const {

@@ -32,6 +32,7 @@ inline constexpr int kRemoteMaxMessageBytes = 4096;
 inline constexpr int kRemoteMaxClients = 32;
 inline constexpr int kRemoteMaxSetsPerSecond = 200;
 inline constexpr int kRemoteMeterIntervalMs = 50;  // at most 20 meter messages a second
+inline constexpr qint64 kRemoteMaxQueuedBytes = 1 << 20;  // unsent to one client before it is let go
 
 // "[ADDR:]PORT" -> address and port; nothing when it is no such thing.
 std::optional<RemoteOptions> ParseRemoteListen(const QString& text);
